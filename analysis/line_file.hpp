@@ -1,0 +1,41 @@
+#pragma once
+// Line files in the working directory. Engine names are Windows-1252; on disk they are UTF-8.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fragolin {
+
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The on-disk path of a file named by an 8-bit engine name.
+std::filesystem::path PathFor(const std::filesystem::path& directory, std::string_view name);
+
+bool FileExists(const std::filesystem::path& directory, std::string_view name);
+
+// Reads all lines; accepts CR, LF or CR LF, and UTF-8 as well as Windows-1252
+// content. Returns nothing when the file does not exist or cannot be read.
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& directory,
+                                                  std::string_view name);
+
+// Writes all lines as Windows-1252 with CR LF through a temporary file in the same
+// directory, which replaces the old file only once fully written. Throws FileError.
+void WriteLinesReplacing(const std::filesystem::path& directory, std::string_view name,
+                         const std::vector<std::string>& lines);
+
+// Appends lines (CR LF each) with a single write in append mode. Throws FileError,
+// also when the file does not exist (unless create is set).
+void AppendLines(const std::filesystem::path& directory, std::string_view name,
+                 const std::vector<std::string>& lines, bool create = false);
+
+// Names (8-bit, with extension) of the regular, non-hidden files ending in ".txt",
+// in the order the directory gives, at most limit of them.
+std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit);
+
+}  // namespace fragolin

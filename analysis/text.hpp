@@ -1,0 +1,36 @@
+#pragma once
+// 8-bit text helpers: Windows-1252 <-> UTF-8 and the two kinds of letter case.
+#include <string>
+#include <string_view>
+
+namespace fragolin {
+
+// Windows-1252 bytes to UTF-8. Bytes that Windows-1252 leaves undefined become "?".
+std::string Cp1252ToUtf8(std::string_view text);
+
+// UTF-8 to Windows-1252. Characters Windows-1252 cannot hold become "?".
+// Bytes that are not valid UTF-8 are taken as Windows-1252 bytes as they stand.
+std::string Utf8ToCp1252(std::string_view text);
+
+// True when the text is valid UTF-8 and holds at least one byte above 0x7F.
+bool LooksLikeUtf8(std::string_view text);
+
+// Letter case of a to z only: the rules that compare "in upper case".
+char UpperAZ(char c);
+char LowerAZ(char c);
+std::string UpperAZ(std::string_view text);
+std::string LowerAZ(std::string_view text);
+
+// Letter case in the manner of a German locale: a to z and the Latin-1 letters
+// ("Ä/ä", "Ö/ö", "Ü/ü", "À/à" ...). "ß" and "ÿ" have no single-byte upper case.
+char UpperLocale(char c);
+char LowerLocale(char c);
+bool EqualsIgnoreCaseLocale(std::string_view a, std::string_view b);
+
+// 1-based position of needle in text, 0 when absent (the rules count from 1).
+std::size_t FindPos(std::string_view text, std::string_view needle);
+bool Contains(std::string_view text, std::string_view needle);
+bool StartsWith(std::string_view text, std::string_view prefix);
+bool EndsWith(std::string_view text, std::string_view suffix);
+
+}  // namespace fragolin

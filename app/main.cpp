@@ -1,0 +1,15 @@
+#include "app/options.hpp"
+#include "app/terminal_front_end.hpp"
+#ifdef FRAGOLIN_HAVE_QT
+#include "app/window_app.hpp"
+#endif
+
+int main(int argc, char** argv) {
+    const fragolin::ParsedOptions parsed = fragolin::ParseOptions(argc, argv);
+    if (parsed.exitCode) return *parsed.exitCode;
+#ifdef FRAGOLIN_HAVE_QT
+    if (!parsed.options.console && fragolin::DisplayAvailable())
+        return fragolin::RunWindowDialog(argc, argv, parsed.options);
+#endif
+    return fragolin::RunTerminalDialog(parsed.options);
+}

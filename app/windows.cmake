@@ -1,0 +1,1 @@
+# The desktop window front end (Qt 6). Not built yet.

@@ -1,0 +1,9 @@
+// Not built yet: placeholders so the cascade links; each rule passes.
+#include "engine/plaudo.hpp"
+
+namespace fragolin {
+
+void ReplyEngine::ParseArithmetic(TurnState&) {}
+bool ReplyEngine::AnswerArithmetic(TurnState&) { return false; }
+
+}  // namespace fragolin

@@ -1,0 +1,45 @@
+// The entry steps and the keyword rules at the head of the cascade.
+#include <gtest/gtest.h>
+
+#include "support/engine_fixture.hpp"
+
+namespace fragolin::test {
+namespace {
+
+using CascadeFrameTest = EngineTest;
+
+TEST_F(CascadeFrameTest, EmptyOrBlankInputAsksForInterest) {
+    EXPECT_EQ(Reply(""), "Du hast wohl keine Lust mehr?!");
+    EXPECT_EQ(Reply("    "), "Du hast wohl keine Lust mehr?!");
+}
+
+TEST_F(CascadeFrameTest, OneCharacterGetsABlankInFront) {
+    Reply("?");
+    EXPECT_EQ(state.InputLine.substr(0, 2), " ?");
+}
+
+TEST_F(CascadeFrameTest, EatingRuleNeedsEssenAfterPositionTen) {
+    struct Case { const char* input; bool eats; };
+    constexpr Case kCases[] = {
+        {"Was kann man gut essen?", true},
+        {"Hast du Interessen?", true},
+        {"essen?", false},
+        {"12345essen?", false},      // position 6
+        {"123456789essen", false},   // position 10
+        {"1234567890essen", true},   // position 11
+        {"Ich mag essen. Und du essen?", false},  // only the first occurrence counts
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(Reply(c.input) == "Ich esse am liebsten Pixelsalat.", c.eats) << c.input;
+    }
+}
+
+TEST_F(CascadeFrameTest, MailAddressRuleGivesTheContactAddress) {
+    settings.AuthorContactAddress = "autor@example.org";
+    const std::string expected = "E-Mailadresse von Konrad Pfeiffer: autor@example.org";
+    EXPECT_EQ(Reply("Wie lautet deine Mailadresse?"), expected);
+    EXPECT_EQ(Reply("Ich brauche deine E-Mailadresse."), expected);
+}
+
+}  // namespace
+}  // namespace fragolin::test
