@@ -32,7 +32,8 @@ public:
     double RandomReal() { return services.random.Real(); }
     bool Odd() const { return s.QuestionCount % 2 != 0; }
 
-private:
+    // The steps of the cascade, in the files of their rule groups. They are public
+    // so that tests can run a single rule on a turn they built.
     // Entry and keyword rules (keywords.cpp).
     bool EnterInput(TurnState& t);
     bool AnswerEating();
