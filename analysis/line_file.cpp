@@ -124,9 +124,16 @@ std::filesystem::path CreateTemporaryFile(const std::filesystem::path& directory
     ThrowFileError("Cannot create a temporary file in", directory, EEXIST);
 }
 
+// The replacement keeps the permissions of the file it replaces.
+void KeepPermissions(int fd, const std::filesystem::path& target) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::fchmod(fd, info.st_mode & 07777);
+}
+
 void WriteAndRename(int rawFd, const std::filesystem::path& temporary, const std::filesystem::path& target,
                     std::string_view content) {
     FileDescriptor fd(rawFd);
+    KeepPermissions(fd.get(), target);
     if (!WriteAll(fd.get(), content)) ThrowFileError("Cannot write", temporary, errno);
     if (::fsync(fd.get()) != 0) ThrowFileError("Cannot flush", temporary, errno);
     if (!fd.Close()) ThrowFileError("Cannot close", temporary, errno);

@@ -132,6 +132,13 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
+TEST_F(LineFileTest, ReplacementKeepsThePermissions) {
+    WriteRaw("Hans.txt", "old\r\n");
+    fs::permissions(dir.path() / "Hans.txt", fs::perms::owner_read | fs::perms::owner_write);
+    WriteLinesReplacing(dir.path(), "Hans.txt", {"new"});
+    EXPECT_EQ(fs::status(dir.path() / "Hans.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(LineFileTest, FailedWriteKeepsTheOldFile) {
     WriteRaw("Hans.txt", "old\r\n");
     const Lines many(100, "a line that will not fit");
