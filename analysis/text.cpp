@@ -77,6 +77,11 @@ Decoded DecodeUtf8(std::string_view text, std::size_t pos) {
     return {cp, length};
 }
 
+struct CasePair { unsigned char upper; unsigned char lower; };
+
+// The letter pairs of Windows-1252 outside the Latin-1 block: Š/š, Œ/œ, Ž/ž, Ÿ/ÿ.
+constexpr std::array<CasePair, 4> kCp1252CasePairs = {{{0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}}};
+
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view text) {
@@ -140,25 +145,19 @@ std::string LowerAZ(std::string_view text) {
 char UpperLocale(char c) {
     const unsigned char b = Byte(c);
     if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
-    switch (b) {
-        case 0x9A: return static_cast<char>(0x8A);  // š
-        case 0x9C: return static_cast<char>(0x8C);  // œ
-        case 0x9E: return static_cast<char>(0x8E);  // ž
-        case 0xFF: return static_cast<char>(0x9F);  // ÿ
-        default: return UpperAZ(c);
+    for (const auto& pair : kCp1252CasePairs) {
+        if (pair.lower == b) return static_cast<char>(pair.upper);
     }
+    return UpperAZ(c);
 }
 
 char LowerLocale(char c) {
     const unsigned char b = Byte(c);
     if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 0x20);
-    switch (b) {
-        case 0x8A: return static_cast<char>(0x9A);  // Š
-        case 0x8C: return static_cast<char>(0x9C);  // Œ
-        case 0x8E: return static_cast<char>(0x9E);  // Ž
-        case 0x9F: return static_cast<char>(0xFF);  // Ÿ
-        default: return LowerAZ(c);
+    for (const auto& pair : kCp1252CasePairs) {
+        if (pair.upper == b) return static_cast<char>(pair.lower);
     }
+    return LowerAZ(c);
 }
 
 bool EqualsIgnoreCaseLocale(std::string_view a, std::string_view b) {
