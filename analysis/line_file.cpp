@@ -145,7 +145,7 @@ void WriteAndRename(int rawFd, const std::filesystem::path& temporary, const std
 std::filesystem::path PathFor(const std::filesystem::path& directory, std::string_view name) {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
-        throw FileError("Not a file name: \"" + Cp1252ToUtf8(name) + "\"");
+        throw FileError("Not a file name: \"" + std::string(name) + "\"");
     }
     return directory / Cp1252ToUtf8(name);
 }

@@ -150,11 +150,17 @@ TEST_F(LineFileTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{"Hans.txt"}));
 }
 
-TEST_F(LineFileTest, FailedReplaceRemovesTheTemporaryFile) {
-    fs::create_directories(dir.path() / "Hans.txt" / "inside");
-    EXPECT_THROW(WriteLinesReplacing(dir.path(), "Hans.txt", {"x"}), FileError);
-    EXPECT_TRUE(fs::is_directory(dir.path() / "Hans.txt" / "inside"));
-    EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{"Hans.txt"}));
+TEST_F(LineFileTest, FailedReplaceRemovesTheTemporaryFileAndNamesTheFile) {
+    const std::string diskName = "J\xC3\xBCrgen.txt";
+    fs::create_directories(dir.path() / diskName / "inside");
+    try {
+        WriteLinesReplacing(dir.path(), "Jürgen.txt", {"x"});
+        ADD_FAILURE() << "no FileError";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("Jürgen.txt"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(fs::is_directory(dir.path() / diskName / "inside"));
+    EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{diskName}));
 }
 
 TEST_F(LineFileTest, WriteIntoMissingDirectoryFails) {
