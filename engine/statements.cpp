@@ -129,12 +129,14 @@ bool PointOutTypo(ReplyEngine& e) {
 }
 
 // Keeps the first sentence only. The input's last character stays behind as the
-// sentence mark, which the word split drops from the last word.
+// sentence mark, which the word split drops from the last word. The entry steps
+// left at least two characters; InputLength keeps the whole statement's length.
 void CutToFirstSentence(DialogState& s, TurnState& t) {
+    const int length = static_cast<int>(s.InputLine.size());
     int p = 2;
-    while (p < t.InputLength && !IsSentenceMark(s.InputLine[p - 1])) ++p;
+    while (p < length && !IsSentenceMark(s.InputLine[p - 1])) ++p;
     const char c = s.InputLine[p - 1];
-    if (p < t.InputLength) s.InputLine.erase(p - 1, t.InputLength - p);
+    if (p < length) s.InputLine.erase(p - 1, length - p);
     t.LastChar = c;
 }
 
