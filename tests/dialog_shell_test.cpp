@@ -189,6 +189,9 @@ TEST_F(DialogShellTest, TurnWritesBothLinesAndTheStatistics) {
     shell->Turn("   ");
     EXPECT_EQ(ui.Take(), (std::vector<std::string>{"hide", "line Hans:    ", "line Fragolin: Du hast wohl keine Lust mehr?!",
                                                    kStatisticsAtStart}));
+    shell->Turn("");
+    EXPECT_EQ(ui.Take()[2], "line Fragolin: Wie gesagt: Du hast wohl keine Lust mehr?!");
+    EXPECT_EQ(ui.transcript.back(), "Fragolin: Wie gesagt: Du hast wohl keine Lust mehr?!");
 }
 
 TEST_F(DialogShellTest, FarewellEndsTheDialogAfterItsReplyIsInTheTranscript) {
