@@ -250,5 +250,53 @@ TEST_F(RewordedTest, EitherOrPassesWithoutOder) {
     EXPECT_EQ(state.Answer, "");
 }
 
+TEST_F(RewordedTest, WholeEitherOrQuestions) {
+    struct Case { int modality; const char* input; const char* reply; };
+    constexpr Case kCases[] = {
+        {0, "Magst du Tee oder Kaffee?", "eventuell Kaffee, vielleicht aber auch Tee."},
+        {8, "Ist der Himmel blau oder grün?", "Ja, natürlich grün."},
+        {6, "Tee oder Kaffee?", "Aber sicher Kaffee."},
+    };
+    for (const Case& c : kCases) {
+        random.PushInts({c.modality});
+        EXPECT_EQ(Reply(c.input), c.reply) << c.input;
+    }
+}
+
+TEST_F(RewordedTest, WholeQuestionsAreLearnedOnlyWhenUnshifted) {
+    struct Case { const char* input; bool learned; };
+    constexpr Case kCases[] = {
+        {"Wo liegt Rom, Italien?", true},
+        {"Ist das eigentlich wahr?", true},
+        {"Was für eine Farbe hat Gras?", true},
+        {"Kannst du rechnen?", false},           // the du/ich swap changed the sentence
+        {"Gibt es Tee oder?", false},            // the final "oder" was dropped
+        {"Wem gehört dein Buch?", false},        // the pronoun swap changed it
+        {"Glaubst er, dass du klug bist?", false},
+        {"Weißt er, ob ich klug bin?", false},
+        {"Ist heute Montag?", false},
+        {"Was ist 3 plus 4?", false},
+        {"Wievielen Menschen gehört der Mond?", true},  // slot 1 is never filled
+        {"Ist das wieviel wert?", false},
+    };
+    for (const Case& c : kCases) {
+        state.QuestionList.clear();
+        Reply(c.input);
+        EXPECT_EQ(!state.QuestionList.empty(), c.learned) << c.input;
+    }
+    Reply("Wo wohnt der Papst?");
+    EXPECT_EQ(state.QuestionList.front(), "Wo wohnt der Papst?");
+}
+
+TEST_F(RewordedTest, WholeQuestionsFillTheNounMemory) {
+    Reply("Ist der Himmel blau?");
+    EXPECT_EQ(state.TopicNoun, "Himmel");
+    EXPECT_EQ(state.TopicArticle, "der");
+    Reply("Kennst du Zauberer?");
+    EXPECT_EQ(state.LastNoun, "Zauberer");
+    EXPECT_EQ(state.PreviousNoun, "Niemand");
+    EXPECT_EQ(state.CurrentNoun, "Zauberer");
+}
+
 }  // namespace
 }  // namespace fragolin::test
