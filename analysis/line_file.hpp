@@ -9,18 +9,23 @@
 
 namespace fragolin {
 
+// A failed file operation; what() is engine text (Windows-1252).
 class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The on-disk path of a file named by an 8-bit engine name.
+// The on-disk path of a file named by an 8-bit engine name (the name is stored as UTF-8).
+// Throws FileError for a name that would leave the directory: empty, ".", "..", or
+// holding "/" or NUL.
 std::filesystem::path PathFor(const std::filesystem::path& directory, std::string_view name);
 
+// False also for a name PathFor refuses.
 bool FileExists(const std::filesystem::path& directory, std::string_view name);
 
 // Reads all lines; accepts CR, LF or CR LF, and UTF-8 as well as Windows-1252
-// content. Returns nothing when the file does not exist or cannot be read.
+// content. A final line end opens no further line. Returns nothing when the file does
+// not exist, is no regular file, cannot be read, or its name is refused.
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& directory,
                                                   std::string_view name);
 
@@ -35,7 +40,7 @@ void AppendLines(const std::filesystem::path& directory, std::string_view name,
                  const std::vector<std::string>& lines, bool create = false);
 
 // Names (8-bit, with extension) of the regular, non-hidden files ending in ".txt",
-// in the order the directory gives, at most limit of them.
+// in the order the directory gives, at most limit of them. Never throws.
 std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit);
 
 }  // namespace fragolin

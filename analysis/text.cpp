@@ -1,19 +1,179 @@
-// Not built yet: placeholders so the cascade links; each rule passes.
+// Windows-1252 <-> UTF-8 with our own table, and the two kinds of letter case.
 #include "analysis/text.hpp"
 
-namespace fragolin {
+#include <array>
+#include <cstdint>
 
-std::string Cp1252ToUtf8(std::string_view text) { return std::string(text); }
-std::string Utf8ToCp1252(std::string_view text) { return std::string(text); }
-bool LooksLikeUtf8(std::string_view) { return false; }
-char UpperAZ(char c) { return c; }
-char LowerAZ(char c) { return c; }
-std::string UpperAZ(std::string_view text) { return std::string(text); }
-std::string LowerAZ(std::string_view text) { return std::string(text); }
-char UpperLocale(char c) { return c; }
-char LowerLocale(char c) { return c; }
-bool EqualsIgnoreCaseLocale(std::string_view a, std::string_view b) { return a == b; }
-std::size_t FindPos(std::string_view text, std::string_view needle) { auto p = text.find(needle); return p == std::string_view::npos ? 0 : p + 1; }
+namespace fragolin {
+namespace {
+
+// Marks the five bytes Windows-1252 leaves undefined (a noncharacter, never a real text).
+constexpr char32_t kUndefined = 0xFFFF;
+
+// Code points of the bytes 0x80-0x9F; the rest of the upper half equals Latin-1.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, kUndefined, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030,     0x0160, 0x2039, 0x0152, kUndefined, 0x017D, kUndefined,
+    kUndefined, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122,     0x0161, 0x203A, 0x0153, kUndefined, 0x017E, 0x0178};
+
+unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+
+char32_t CodePointOf(unsigned char byte) {
+    if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
+    return byte;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The Windows-1252 byte for a code point, or '?' when it has none.
+char Cp1252ByteOf(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (cp != kUndefined && kHighControls[i] == cp) return static_cast<char>(0x80 + i);
+    }
+    return '?';
+}
+
+struct Decoded {
+    char32_t codePoint = 0;
+    std::size_t length = 0;  // 0: no valid UTF-8 sequence starts here
+};
+
+// Decodes one well-formed UTF-8 sequence (no overlong forms, no surrogates).
+Decoded DecodeUtf8(std::string_view text, std::size_t pos) {
+    const unsigned char lead = Byte(text[pos]);
+    if (lead < 0x80) return {lead, 1};
+    std::size_t length = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2; cp = lead & 0x1F; minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3; cp = lead & 0x0F; minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4; cp = lead & 0x07; minimum = 0x10000;
+    } else {
+        return {};
+    }
+    if (text.size() - pos < length) return {};
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char next = Byte(text[pos + i]);
+        if ((next & 0xC0) != 0x80) return {};
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+    return {cp, length};
+}
+
+struct CasePair { unsigned char upper; unsigned char lower; };
+
+// The letter pairs of Windows-1252 outside the Latin-1 block: Š/š, Œ/œ, Ž/ž, Ÿ/ÿ.
+constexpr std::array<CasePair, 4> kCp1252CasePairs = {{{0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}}};
+
+}  // namespace
+
+std::string Cp1252ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const char32_t cp = CodePointOf(Byte(c));
+        if (cp == kUndefined) {
+            out += '?';
+        } else {
+            AppendUtf8(out, cp);
+        }
+    }
+    return out;
+}
+
+std::string Utf8ToCp1252(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const Decoded d = DecodeUtf8(text, pos);
+        if (d.length == 0) {
+            out += text[pos];  // not UTF-8: a Windows-1252 byte as it stands
+            ++pos;
+        } else {
+            out += Cp1252ByteOf(d.codePoint);
+            pos += d.length;
+        }
+    }
+    return out;
+}
+
+bool LooksLikeUtf8(std::string_view text) {
+    bool nonAscii = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const Decoded d = DecodeUtf8(text, pos);
+        if (d.length == 0) return false;
+        if (d.length > 1) nonAscii = true;
+        pos += d.length;
+    }
+    return nonAscii;
+}
+
+char UpperAZ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char LowerAZ(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string UpperAZ(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = UpperAZ(c);
+    return out;
+}
+
+std::string LowerAZ(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = LowerAZ(c);
+    return out;
+}
+
+char UpperLocale(char c) {
+    const unsigned char b = Byte(c);
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
+    for (const auto& pair : kCp1252CasePairs) {
+        if (pair.lower == b) return static_cast<char>(pair.upper);
+    }
+    return UpperAZ(c);
+}
+
+char LowerLocale(char c) {
+    const unsigned char b = Byte(c);
+    if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 0x20);
+    for (const auto& pair : kCp1252CasePairs) {
+        if (pair.upper == b) return static_cast<char>(pair.lower);
+    }
+    return LowerAZ(c);
+}
+
+bool EqualsIgnoreCaseLocale(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerLocale(a[i]) != LowerLocale(b[i])) return false;
+    }
+    return true;
+}
+
+std::size_t FindPos(std::string_view text, std::string_view needle) {
+    if (needle.empty()) return 0;
+    const auto pos = text.find(needle);
+    return pos == std::string_view::npos ? 0 : pos + 1;
+}
+
 bool Contains(std::string_view text, std::string_view needle) { return FindPos(text, needle) != 0; }
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 bool EndsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }

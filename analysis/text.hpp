@@ -21,13 +21,15 @@ char LowerAZ(char c);
 std::string UpperAZ(std::string_view text);
 std::string LowerAZ(std::string_view text);
 
-// Letter case in the manner of a German locale: a to z and the Latin-1 letters
-// ("Ä/ä", "Ö/ö", "Ü/ü", "À/à" ...). "ß" and "ÿ" have no single-byte upper case.
+// Letter case in the manner of a German locale: a to z, the Latin-1 letters
+// ("Ä/ä", "Ö/ö", "Ü/ü", "À/à" ...) and the Windows-1252 pairs "Š/š", "Œ/œ", "Ž/ž", "Ÿ/ÿ".
+// "ß" has no single-byte upper case and stays as it is.
 char UpperLocale(char c);
 char LowerLocale(char c);
 bool EqualsIgnoreCaseLocale(std::string_view a, std::string_view b);
 
 // 1-based position of needle in text, 0 when absent (the rules count from 1).
+// An empty needle is found nowhere: FindPos gives 0 and Contains false.
 std::size_t FindPos(std::string_view text, std::string_view needle);
 bool Contains(std::string_view text, std::string_view needle);
 bool StartsWith(std::string_view text, std::string_view prefix);

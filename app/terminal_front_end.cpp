@@ -1,6 +1,350 @@
-// Not built yet: placeholder so the program links.
 #include "app/terminal_front_end.hpp"
 
+#include <editline/readline.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "analysis/line_file.hpp"
+#include "analysis/text.hpp"
+#include "app/dialog_shell.hpp"
+#include "app/front_end.hpp"
+
 namespace fragolin {
-int RunTerminalDialog(const Options&) { return 1; }
+namespace {
+
+// ---- Signals ---------------------------------------------------------------
+// SIGINT, SIGTERM and SIGHUP end the dialog as closing the window does. The
+// handler only notes the signal and wakes the input wait through a pipe; the
+// dialog is ended and saved by the normal code path.
+
+volatile std::sig_atomic_t g_endSignal = 0;
+int g_wakeWriteFd = -1;
+
+extern "C" void NoteEndSignal(int) {
+    const int savedErrno = errno;
+    g_endSignal = 1;
+    if (g_wakeWriteFd >= 0) {
+        [[maybe_unused]] const ssize_t written = write(g_wakeWriteFd, "!", 1);
+    }
+    errno = savedErrno;
+}
+
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+class EndSignals {
+public:
+    EndSignals() {
+        if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) wakeFds_[0] = wakeFds_[1] = -1;
+        g_wakeWriteFd = wakeFds_[1];
+        struct sigaction action {};
+        action.sa_handler = NoteEndSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no restart: a blocked wait returns at once
+        for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &action, &previous_[i]);
+        // A reader that went away must not kill the dialog before it is saved.
+        std::signal(SIGPIPE, SIG_IGN);
+    }
+    ~EndSignals() {
+        for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &previous_[i], nullptr);
+        g_wakeWriteFd = -1;
+        for (const int fd : wakeFds_) {
+            if (fd >= 0) close(fd);
+        }
+    }
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+    int WakeFd() const { return wakeFds_[0]; }
+    static bool Raised() { return g_endSignal != 0; }
+
+private:
+    int wakeFds_[2] = {-1, -1};
+    struct sigaction previous_[std::size(kEndSignals)] {};
+};
+
+// Waits until standard input has something to read (or has ended). False when an
+// end signal came first.
+bool WaitForInput(int wakeFd) {
+    while (!EndSignals::Raised()) {
+        pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const nfds_t count = wakeFd >= 0 ? 2 : 1;
+        if (poll(fds, count, -1) < 0) {
+            if (errno == EINTR) continue;
+            return true;  // let the read report the problem
+        }
+        if (fds[0].revents != 0) return !EndSignals::Raised();
+    }
+    return false;
+}
+
+// ---- Reading lines ----------------------------------------------------------
+// Lines come in as UTF-8; bytes that are not valid UTF-8 are taken as
+// Windows-1252. The dialog gets them as Windows-1252.
+
+class LineReader {
+public:
+    virtual ~LineReader() = default;
+    // The next line without its line end; nothing at the end of input or after an end signal.
+    virtual std::optional<std::string> Read(std::string_view prompt) = 0;
+};
+
+// Standard input from a pipe or a file: plain lines, no prompt.
+class PlainLineReader final : public LineReader {
+public:
+    explicit PlainLineReader(int wakeFd) : wakeFd_(wakeFd) {}
+
+    std::optional<std::string> Read(std::string_view) override {
+        while (!EndSignals::Raised()) {
+            if (const std::size_t end = buffer_.find('\n'); end != std::string::npos) {
+                std::string line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return Converted(line);
+            }
+            if (ended_) {
+                if (buffer_.empty()) return std::nullopt;
+                return Converted(std::exchange(buffer_, {}));
+            }
+            Fill();
+        }
+        return std::nullopt;
+    }
+
+private:
+    void Fill() {
+        if (!WaitForInput(wakeFd_)) return;
+        char chunk[4096];
+        const ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (count > 0) {
+            buffer_.append(chunk, static_cast<std::size_t>(count));
+        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            ended_ = true;
+        }
+    }
+
+    static std::string Converted(std::string line) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // lines written with CR LF
+        return Utf8ToCp1252(line);
+    }
+
+    int wakeFd_;
+    std::string buffer_;
+    bool ended_ = false;
+};
+
+// Windows-1252 character to its Unicode code point.
+int CodePointOf(char c) {
+    const std::string utf8 = Cp1252ToUtf8(std::string(1, c));
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    switch (utf8.size()) {
+    case 1: return byte(0);
+    case 2: return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    case 3: return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    default: return '?';
+    }
+}
+
+// Length of a UTF-8 sequence cut off at the end of the bytes read so far.
+std::size_t IncompleteTail(std::string_view bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // continuation byte
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+// The line editor reads its keys through this function: it waits for input or an
+// end signal and hands over one character at a time as a Unicode code point.
+struct KeyInput {
+    int wakeFd = -1;
+    std::deque<int> keys;
+    std::string incomplete;
+    bool ended = false;
+};
+KeyInput g_keyInput;
+
+void DecodeKeys(std::string bytes, bool final) {
+    const std::size_t tail = final ? 0 : IncompleteTail(bytes);
+    g_keyInput.incomplete = bytes.substr(bytes.size() - tail);
+    bytes.resize(bytes.size() - tail);
+    for (const char c : Utf8ToCp1252(bytes)) g_keyInput.keys.push_back(CodePointOf(c));
+}
+
+extern "C" int ReadKey(FILE*) {
+    while (g_keyInput.keys.empty()) {
+        if (g_keyInput.ended || !WaitForInput(g_keyInput.wakeFd)) return EOF;
+        char chunk[256];
+        const ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (count > 0) {
+            DecodeKeys(g_keyInput.incomplete + std::string(chunk, static_cast<std::size_t>(count)), false);
+        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            g_keyInput.ended = true;
+            DecodeKeys(std::exchange(g_keyInput.incomplete, {}), true);
+        }
+    }
+    const int key = g_keyInput.keys.front();
+    g_keyInput.keys.pop_front();
+    return key;
+}
+
+// At a terminal: line editing and history by libedit.
+class EditingLineReader final : public LineReader {
+public:
+    explicit EditingLineReader(int wakeFd) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");  // the editor shows and returns UTF-8
+        g_keyInput.wakeFd = wakeFd;
+        rl_readline_name = "fragolin";
+        rl_catch_signals = 0;  // our own handlers end the dialog
+        rl_getc_function = ReadKey;
+    }
+
+    std::optional<std::string> Read(std::string_view prompt) override {
+        if (EndSignals::Raised()) return std::nullopt;
+        std::fflush(stdout);
+        const std::unique_ptr<char, decltype(&std::free)> line(readline(std::string(prompt).c_str()), &std::free);
+        if (!line || EndSignals::Raised()) return std::nullopt;
+        if (*line.get() != '\0') add_history(line.get());
+        return Utf8ToCp1252(line.get());
+    }
+};
+
+// ---- The front end ------------------------------------------------------------
+
+int TerminalRows() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
+    return 24;
+}
+
+class TerminalFrontEnd final : public FrontEnd {
+public:
+    TerminalFrontEnd(LineReader& reader, bool atTerminal) : reader_(reader), atTerminal_(atTerminal) {}
+
+    std::optional<std::string> AskPartnerName(std::string_view, std::string_view prompt) override {
+        if (!atTerminal_) WriteLine(prompt);
+        std::optional<std::string> name = reader_.Read(atTerminal_ ? Cp1252ToUtf8(prompt) + " " : "");
+        if (name) {
+            const DialogState named = NewDialogState(*name);
+            partnerPrefix_ = named.PartnerPrefix;
+            botPrefix_ = named.BotPrefix;
+        }
+        return name;
+    }
+
+    // The partner's next line. At a terminal the prompt is the partner's prefix,
+    // so the typed line already stands on screen as the partner's transcript line.
+    std::optional<std::string> ReadInput() {
+        std::optional<std::string> typed = reader_.Read(Cp1252ToUtf8(partnerPrefix_));
+        typedLineOnScreen_ = typed && atTerminal_;
+        return typed;
+    }
+
+    void ShowMessage(std::string_view message) override { WriteNotice(message); }
+
+    void LoadTranscript(const std::vector<std::string>& lines) override {
+        transcript_ = lines;
+        std::size_t first = 0;
+        const auto screenful = static_cast<std::size_t>(std::max(TerminalRows() - 8, 4));
+        if (atTerminal_ && lines.size() > screenful) {
+            first = lines.size() - screenful;
+            WriteNotice("(" + std::to_string(first) + " frühere Zeilen stehen in der Datei.)");
+        }
+        for (std::size_t i = first; i < lines.size(); ++i) WriteLine(lines[i]);
+    }
+
+    void AppendTranscriptLine(std::string_view line) override {
+        transcript_.emplace_back(line);
+        if (!std::exchange(typedLineOnScreen_, false)) WriteLine(line);
+    }
+
+    std::vector<std::string> TranscriptLines() const override { return transcript_; }
+    void HideBrowser() override {}
+    void Navigate(std::string_view url) override { WriteNotice(url); }
+    void SetStatistics(std::string_view caption) override { WriteNotice(caption); }
+    void Close() override { closed_ = true; }
+    bool Closed() const { return closed_; }
+
+private:
+    static void WriteLine(std::string_view line) {
+        const std::string utf8 = Cp1252ToUtf8(line) + "\n";
+        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+        std::fflush(stdout);
+    }
+
+    // A line that is no transcript line: one line, and never mistaken for one.
+    void WriteNotice(std::string_view text) const {
+        std::string line(text);
+        for (char& c : line) {
+            if (c == '\n' || c == '\r') c = ' ';
+        }
+        while (BeginsWithPrefix(line)) line.insert(0, "- ");
+        WriteLine(line);
+    }
+
+    bool BeginsWithPrefix(std::string_view line) const {
+        const auto begins = [&](const std::string& prefix) { return !prefix.empty() && StartsWith(line, prefix); };
+        return begins(partnerPrefix_) || begins(botPrefix_);
+    }
+
+    LineReader& reader_;
+    bool atTerminal_;
+    std::vector<std::string> transcript_;
+    std::string partnerPrefix_;
+    std::string botPrefix_;
+    bool typedLineOnScreen_ = false;
+    bool closed_ = false;
+};
+
+void ReportStartFailure(std::string_view problem) {
+    const std::string text = Cp1252ToUtf8("fragolin: Der Dialog kann nicht beginnen: " + std::string(problem)) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+}  // namespace
+
+int RunTerminalDialog(const Options& options) {
+    const EndSignals signals;
+    const bool atTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    std::unique_ptr<LineReader> reader;
+    if (atTerminal) {
+        reader = std::make_unique<EditingLineReader>(signals.WakeFd());
+    } else {
+        reader = std::make_unique<PlainLineReader>(signals.WakeFd());
+    }
+    TerminalFrontEnd ui(*reader, atTerminal);
+    SystemClock clock;
+    SeededRandom random(options.seed ? *options.seed : ClockSeed());
+    DialogShell shell(ui, options.settings, clock, random, ".");
+    try {
+        if (!shell.Start()) return 0;
+    } catch (const FileError& error) {
+        ReportStartFailure(error.what());
+        return 1;
+    }
+    while (shell.Running() && !ui.Closed()) {
+        const std::optional<std::string> typed = ui.ReadInput();
+        if (!typed || EndSignals::Raised()) break;
+        shell.Turn(*typed);
+    }
+    shell.End();
+    return shell.SaveFailed() ? 1 : 0;
+}
+
 }  // namespace fragolin

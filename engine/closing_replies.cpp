@@ -1,11 +1,76 @@
-// Not built yet: placeholders so the cascade links; each rule passes.
+// The rows at both ends of the question chain: quantity questions, "Vielleicht",
+// "Wenn" and the fallback that answers every question no other row takes.
+#include <cstdint>
+#include <string>
+
+#include "analysis/text.hpp"
+#include "analysis/word_forms.hpp"
+#include "engine/phrases.hpp"
 #include "engine/plaudo.hpp"
 
 namespace fragolin {
+namespace {
 
-bool ReplyEngine::AnswerQuantity(TurnState&) { return false; }
-bool ReplyEngine::AnswerPerhaps(TurnState&) { return false; }
-bool ReplyEngine::AnswerIf(TurnState&) { return false; }
-bool ReplyEngine::AnswerFallback(TurnState&) { return false; }
+// The number a quantity question is answered with.
+int64_t QuantityFor(ReplyEngine& engine, const std::string& unit) {
+    if (unit == "Fragen") return engine.s.QuestionCount - int64_t{1};
+    if (unit == "Minuten" || unit == "Sekunden") return 60;
+    if (unit == "EURO") return engine.s.EuroCount - int64_t{1};
+    return 2 + engine.Random(80);
+}
+
+}  // namespace
+
+// "Wieviel Geld hast du?" names a number and a unit; "Wieviel kostet ein Auto?"
+// borrows the unit of the last quantity answered.
+bool ReplyEngine::AnswerQuantity(TurnState& t) {
+    if (!StartsWith(t.FirstWord, "Wieviel")) return false;
+    const std::string number = CutWord(NumberToWords(QuantityFor(*this, t.SecondWord), false));
+    if (t.SecondWord == "Zeit") t.SecondWord = "Minuten";
+    if (t.SecondWord == "Geld") t.SecondWord = "€";
+    if (t.NounPos == 2 || t.SecondWord.size() < 3 || t.WordCount == 2) {
+        Append(number + " " + t.SecondWord + ".");
+        s.LastUnit = t.SecondWord;
+        return true;
+    }
+    if (t.NounPhrasePos >= 3) {
+        for (int j = t.NounPhrasePos; j <= t.WordCount; ++j) Append(t.Words[j] + " ");
+        Append(t.SecondWord + " ");
+    }
+    Append(number + " " + s.LastUnit + ".");
+    return true;
+}
+
+// "Vielleicht regnet es morgen?" gives " möglicherweise regnet es morgen :-)".
+bool ReplyEngine::AnswerPerhaps(TurnState& t) {
+    if (t.FirstWord != "Vielleicht") return false;
+    t.Words.Set(1, kModalities[Random(9)]);
+    Echo(t, 1, t.WordCount);
+    Append(" :-)");
+    return true;
+}
+
+bool ReplyEngine::AnswerIf(TurnState& t) {
+    if (t.FirstWord != "Wenn") return false;
+    if (t.SecondWord == "du") {
+        Append("Nur zu!");
+    } else {
+        Append(kModalities[Random(9)]);
+        Append("...");
+    }
+    return true;
+}
+
+// Every question no other row took: a modality and the question as a statement.
+bool ReplyEngine::AnswerFallback(TurnState& t) {
+    Append(kModalities[Random(9)]);
+    if (t.FirstWord == "Ich") {
+        Append("!");
+    } else {
+        Echo(t, 1, t.WordCount);
+        Append(".");
+    }
+    return true;
+}
 
 }  // namespace fragolin

@@ -14,8 +14,12 @@ TEST_F(CascadeFrameTest, EmptyOrBlankInputAsksForInterest) {
 }
 
 TEST_F(CascadeFrameTest, OneCharacterGetsABlankInFront) {
-    Reply("?");
-    EXPECT_EQ(state.InputLine.substr(0, 2), " ?");
+    // The word split consumes InputLine later in the turn, so the entry step is run alone.
+    TurnState t;
+    state.InputLine = "?";
+    EXPECT_FALSE(engine.EnterInput(t));
+    EXPECT_EQ(state.InputLine, " ?");
+    EXPECT_EQ(t.InputLength, 2);
 }
 
 TEST_F(CascadeFrameTest, EatingRuleNeedsEssenAfterPositionTen) {

@@ -1,0 +1,122 @@
+// Verb table, the two verb rules, the pronoun swap and the shift of "ich"/"du".
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "analysis/person_shift.hpp"
+
+namespace fragolin::test {
+namespace {
+
+struct WordCase {
+    const char* word;
+    const char* expected;
+};
+
+TurnState TurnWith(std::initializer_list<const char*> words, int nounPos = 0) {
+    TurnState t;
+    for (const char* word : words) t.Words.Set(++t.WordCount, word);
+    t.NounPos = nounPos;
+    return t;
+}
+
+std::vector<std::string> SlotsOf(const TurnState& t) {
+    std::vector<std::string> slots;
+    for (int j = 1; j <= t.WordCount; ++j) slots.push_back(t.Words[j]);
+    return slots;
+}
+
+TEST(VerbTableTest, LookupFindsTheFirstMatchingRowOrNothing) {
+    EXPECT_EQ(LookupVerb("hast", 2, 1), "habe");
+    EXPECT_EQ(LookupVerb("hab", 1, 2), "hast");
+    EXPECT_EQ(LookupVerb("unterhältst", 2, 1), "unterhalte");
+    EXPECT_EQ(LookupVerb("geht", 2, 1), "");
+    EXPECT_EQ(LookupVerb("habe", 2, 1), "");  // wrong column
+    EXPECT_EQ(LookupVerb("", 1, 2), "");
+    EXPECT_EQ(LookupVerb(std::string(30, 'x'), 1, 2), "");
+}
+
+TEST(VerbToFirstPersonTest, ChangesDuFormsToIchForms) {
+    constexpr WordCase kCases[] = {
+        {"kannst", "kann"},       {"sollst", "soll"},         {"willst", "will"},
+        {"magst", "mag"},         {"machst", "mache"},        {"tust", "tue"},
+        {"arbeitest", "arbeite"}, {"küsst", "küsse"},         {"passt", "passe"},
+        {"hast", "habe"},         {"bist", "bin"},            {"liest", "lese"},
+        {"ist", "ist"},           {"sonst", "sonst"},         {"selbst", "selbst"},
+        {"fast", "fae"},          {"putzt", "putze"},         {"sitzt", "sitze"},
+        {"heißt", "heiß"},        {"hältst", "halte"},        {"behältst", "behalte"},
+        {"unterhältst", "unterhalte"}, {"geht", "geht"},      {"", ""},
+        {"st", "st"},             {"zt", "ze"},
+    };
+    for (const WordCase& c : kCases) {
+        std::string word = c.word;
+        VerbToFirstPerson(word);
+        EXPECT_EQ(word, c.expected) << c.word;
+    }
+}
+
+TEST(VerbToSecondPersonTest, ChangesIchFormsToDuForms) {
+    constexpr WordCase kCases[] = {
+        {"mache", "machst"},   {"arbeite", "arbeitest"}, {"rede", "redest"},
+        {"tanze", "tanzt"},    {"heiße", "heißt"},       {"kann", "kannst"},
+        {"soll", "sollst"},    {"halte", "hältest"},     {"behalte", "behältest"},
+        {"muss", "musst"},     {"bin", "bist"},          {"war", "warst"},
+        {"keine", "keinst"},   {"hab", "hast"},          {"unterhalte", "unterhältst"},
+        {"e", "st"},           {"", "st"},
+        {"abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvwx"},  // cut back to 24
+    };
+    for (const WordCase& c : kCases) {
+        std::string word = c.word;
+        VerbToSecondPerson(word);
+        EXPECT_EQ(word, c.expected) << c.word;
+    }
+}
+
+TEST(SwapPronounsTest, TradesMyAndYourFormsInEverySlot) {
+    TurnState t = TurnWith({"Dir", "Deine", "Mir", "Mich", "Meine", "meins", "meinst", "DIR",
+                            "Dein", "Mein", "Meinem", "Dichter", "Mirko"});
+    SwapPronouns(t);
+    EXPECT_EQ(SlotsOf(t), (std::vector<std::string>{"mir", "meine", "dir", "dich", "deine",
+                                                    "meins", "meinst", "DIR", "mein", "dein",
+                                                    "deinem", "Dichter", "Mirko"}));
+}
+
+TEST(SwapPronounsTest, LeavesSlotsAboveWordCount) {
+    TurnState t = TurnWith({"Dir"});
+    t.Words.Set(2, "Mir");
+    SwapPronouns(t);
+    EXPECT_EQ(t.Words[1], "mir");
+    EXPECT_EQ(t.Words[2], "Mir");
+}
+
+TEST(ShiftPersonTest, ShiftsPronounsAndTheVerbsAroundThem) {
+    struct Case {
+        std::initializer_list<const char*> words;
+        int nounPos;
+        std::vector<std::string> expected;
+    };
+    const Case kCases[] = {
+        {{"Das", "kann", "ich", "nicht"}, 0, {"Das", "kannst", "du", "nicht"}},
+        {{"Das", "kannst", "du", "nicht"}, 0, {"Das", "kann", "ich", "nicht"}},
+        {{"Ich", "glaube", ",", "dass", "ich", "das", "habe"}, 0,
+         {"Ich", "glaube", ",", "dass", "du", "das", "hast"}},
+        // Two words: nothing is tested, even "du" in slot 2.
+        {{"kannst", "du"}, 0, {"kannst", "du"}},
+        // The noun slot keeps its form; the same word elsewhere is shifted.
+        {{"Was", "ist", "ich", "Liebe", "Liebe"}, 4, {"Was", "ist", "du", "Liebe", "Liebst"}},
+        {{"Was", "weißt", "Du", "heute"}, 0, {"Was", "weiß", "ich", "heute"}},
+        // A later pronoun shifts again over what the earlier one changed.
+        {{"Ob", "ich", "du", "bin", "ich"}, 0, {"Ob", "ich", "ich", "bist", "du"}},
+        {{"weil", "ich", "bin", "ich", "war"}, 0, {"weil", "ich", "bist", "du", "warst"}},
+    };
+    for (const Case& c : kCases) {
+        TurnState t = TurnWith(c.words, c.nounPos);
+        ShiftPerson(t);
+        EXPECT_EQ(SlotsOf(t), c.expected) << c.expected.front();
+    }
+}
+
+}  // namespace
+}  // namespace fragolin::test

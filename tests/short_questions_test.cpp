@@ -1,0 +1,61 @@
+// Short questions: the capital-letter question back, one-word questions, "Ende"/"Schluss".
+#include <gtest/gtest.h>
+
+#include "support/engine_fixture.hpp"
+#include "support/hand_built_turn.hpp"
+
+namespace fragolin::test {
+namespace {
+
+using ShortQuestionsTest = EngineTest;
+
+TEST_F(ShortQuestionsTest, OneWordRepliesByFirstWordNegationAndParity) {
+    struct Case { const char* word; bool negated; int questionCount; int draw; const char* reply; };
+    constexpr Case kCases[] = {
+        {"Weswegen", false, 2, 0, "Wegen Fragolin!"},
+        {"Wann", true, 2, 0, "Heute."},
+        {"Warum", true, 2, 0, "Weil es keinen Sinn ergibt."},
+        {"Warum", false, 2, 0, "Weil es Sinn macht."},
+        {"Wieso", false, 2, 0, "Sag selbst: Wieso denn?"},
+        {"Weshalb", true, 1, 0, "Sag selbst: Weshalb denn?"},
+        {"Echt", false, 1, 0, "Bitte frage mich in einem ganzen Satz!"},
+        {"Echt", false, 2, 0, "Denk an Fragolin, Anna!"},
+        {"Echt", false, 0, 4, "Bestimmt wegen Fragolin, Anna!"},
+        {"echt", false, 2, 8, "Bestimmt wegen Fragolin, Anna!"},  // the draw is below 5
+    };
+    for (const Case& c : kCases) {
+        state.Answer.clear();
+        state.QuestionCount = c.questionCount;
+        random.SetFallback(c.draw, 0.0);
+        TurnState t = HandBuiltTurn({c.word});
+        t.Negated = c.negated;
+        EXPECT_TRUE(engine.AnswerOneWord(t)) << c.word;
+        EXPECT_EQ(state.Answer, c.reply) << c.word << " " << c.questionCount;
+    }
+}
+
+TEST_F(ShortQuestionsTest, OneWordRuleNeedsExactlyOneWord) {
+    const TurnState t = HandBuiltTurn({"Wann", "endlich"});
+    EXPECT_FALSE(engine.AnswerOneWord(t));
+    EXPECT_EQ(state.Answer, "");
+}
+
+TEST_F(ShortQuestionsTest, EndWordNeedsANounInThisTurn) {
+    TurnState t = HandBuiltTurn({"ist", "jetzt", "Schluss"});
+    state.CurrentNoun = "Schluss";
+    EXPECT_FALSE(engine.AnswerEndWord(t));  // the noun is from an earlier turn
+    t.NounPhrasePos = 3;
+    EXPECT_TRUE(engine.AnswerEndWord(t));
+    EXPECT_EQ(state.Answer, "Es ist erst Schluss, wenn du Auf Wiedersehen geschrieben hast.");
+    state.Answer.clear();
+    state.CurrentNoun = "Ende";
+    EXPECT_TRUE(engine.AnswerEndWord(t));
+    EXPECT_EQ(state.Answer, "Es ist erst Ende, wenn du Auf Wiedersehen geschrieben hast.");
+    state.Answer.clear();
+    state.CurrentNoun = "Ziel";
+    EXPECT_FALSE(engine.AnswerEndWord(t));
+    EXPECT_EQ(state.Answer, "");
+}
+
+}  // namespace
+}  // namespace fragolin::test

@@ -1,0 +1,175 @@
+// Windows-1252 <-> UTF-8 conversion, letter case and the search helpers.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <optional>
+#include <string>
+
+#include "analysis/text.hpp"
+
+namespace fragolin::test {
+namespace {
+
+constexpr unsigned char kUndefinedBytes[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+
+bool IsUndefined(unsigned char byte) {
+    for (unsigned char u : kUndefinedBytes) {
+        if (u == byte) return true;
+    }
+    return false;
+}
+
+// The C library's own Windows-1252 converter, as an independent reference.
+std::optional<std::string> SystemCp1252ToUtf8(unsigned char byte) {
+    iconv_t cd = iconv_open("UTF-8", "CP1252");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    char in[1] = {static_cast<char>(byte)};
+    char out[8] = {};
+    char* inPtr = in;
+    char* outPtr = out;
+    std::size_t inLeft = 1;
+    std::size_t outLeft = sizeof out;
+    const std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1)) return std::nullopt;
+    return std::string(out, outPtr);
+}
+
+std::string Bytes(std::initializer_list<unsigned char> bytes) {
+    std::string s;
+    for (unsigned char b : bytes) s += static_cast<char>(b);
+    return s;
+}
+
+TEST(TextConversionTest, EveryDefinedByteMatchesTheSystemTableAndRoundTrips) {
+    for (int b = 1; b < 256; ++b) {
+        if (IsUndefined(static_cast<unsigned char>(b))) continue;
+        const std::string byte(1, static_cast<char>(b));
+        const std::string utf8 = Cp1252ToUtf8(byte);
+        if (const auto reference = SystemCp1252ToUtf8(static_cast<unsigned char>(b))) {
+            EXPECT_EQ(utf8, *reference) << "byte " << b;
+        }
+        EXPECT_EQ(Utf8ToCp1252(utf8), byte) << "byte " << b;
+    }
+}
+
+TEST(TextConversionTest, KnownCharactersOfTheUpperHalf) {
+    EXPECT_EQ(Cp1252ToUtf8("€"), Bytes({0xE2, 0x82, 0xAC}));
+    EXPECT_EQ(Cp1252ToUtf8("Jürgen"), "J" + Bytes({0xC3, 0xBC}) + "rgen");
+    EXPECT_EQ(Cp1252ToUtf8("Ÿ"), Bytes({0xC5, 0xB8}));
+    EXPECT_EQ(Cp1252ToUtf8("ß"), Bytes({0xC3, 0x9F}));
+}
+
+TEST(TextConversionTest, UndefinedBytesBecomeQuestionMarks) {
+    for (unsigned char b : kUndefinedBytes) {
+        EXPECT_EQ(Cp1252ToUtf8(Bytes({'a', b, 'z'})), "a?z") << int{b};
+    }
+}
+
+TEST(TextConversionTest, NulPassesThroughBothWays) {
+    const std::string withNul("a\0b", 3);
+    EXPECT_EQ(Cp1252ToUtf8(withNul), withNul);
+    EXPECT_EQ(Utf8ToCp1252(withNul), withNul);
+}
+
+TEST(TextConversionTest, CharactersOutsideWindows1252BecomeQuestionMarks) {
+    struct Case { std::string utf8; std::string cp1252; };
+    const Case cases[] = {
+        {Bytes({0xE2, 0x82, 0xBD}), "?"},             // rouble sign
+        {Bytes({0xF0, 0x9F, 0x98, 0x80}) + "!", "?!"},  // emoji, four bytes
+        {Bytes({0xC2, 0x81}), "?"},                   // C1 control U+0081
+        {Bytes({0xC4, 0x9B}) + "x", "?x"},            // e with caron
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252);
+}
+
+TEST(TextConversionTest, InvalidUtf8IsTakenAsWindows1252Bytes) {
+    const std::string cases[] = {
+        "Jürgen",                              // typed Latin-1: FC alone
+        "Straße ä",                            // DF followed by a blank, E4 at the end
+        Bytes({'a', 0xC3}),                    // sequence cut short
+        Bytes({0xC0, 0x80}),                   // overlong NUL
+        Bytes({0xED, 0xA0, 0x80}),             // surrogate
+        Bytes({0xF4, 0x90, 0x80, 0x80}),       // above U+10FFFF
+        Bytes({0x80, 'x', 0x9F}),              // continuation bytes alone
+    };
+    for (const auto& text : cases) EXPECT_EQ(Utf8ToCp1252(text), text);
+}
+
+TEST(TextConversionTest, MixedValidAndInvalidUtf8) {
+    EXPECT_EQ(Utf8ToCp1252(Bytes({0xC3, 0xA4, ' ', 0xE4})), "ä ä");
+}
+
+TEST(TextConversionTest, LooksLikeUtf8NeedsValidNonAsciiText) {
+    EXPECT_TRUE(LooksLikeUtf8("J" + Bytes({0xC3, 0xBC}) + "rgen"));
+    EXPECT_FALSE(LooksLikeUtf8("Jürgen"));
+    EXPECT_FALSE(LooksLikeUtf8("plain ascii"));
+    EXPECT_FALSE(LooksLikeUtf8(""));
+    EXPECT_FALSE(LooksLikeUtf8(Bytes({0xC3, 0xBC, 0xFC})));
+}
+
+TEST(LetterCaseTest, AzHelpersTouchOnlyAToZ) {
+    EXPECT_EQ(UpperAZ("straße über Ära zz"), "STRAßE üBER ÄRA ZZ");
+    EXPECT_EQ(LowerAZ("STRAßE ÜBER äRA @["), "straße Über ära @[");
+    EXPECT_EQ(UpperAZ('q'), 'Q');
+    EXPECT_EQ(LowerAZ('Ö'), 'Ö');
+}
+
+TEST(LetterCaseTest, LocaleHelpersPairTheLatinLetters) {
+    struct Pair { char lower; char upper; };
+    constexpr Pair kPairs[] = {
+        {'a', 'A'}, {'z', 'Z'}, {'ä', 'Ä'}, {'ö', 'Ö'}, {'ü', 'Ü'}, {'à', 'À'},
+        {'é', 'É'}, {'ø', 'Ø'}, {'þ', 'Þ'}, {'š', 'Š'}, {'œ', 'Œ'}, {'ž', 'Ž'}, {'ÿ', 'Ÿ'},
+    };
+    for (const auto& p : kPairs) {
+        EXPECT_EQ(UpperLocale(p.lower), p.upper) << p.lower;
+        EXPECT_EQ(LowerLocale(p.upper), p.lower) << p.upper;
+    }
+}
+
+TEST(LetterCaseTest, LocaleHelpersLeaveNonLettersAlone) {
+    for (char c : std::string("ß×÷1?€ µ")) {
+        EXPECT_EQ(UpperLocale(c), c) << c;
+        EXPECT_EQ(LowerLocale(c), c) << c;
+    }
+}
+
+TEST(LetterCaseTest, LocaleHelpersAreInversesOverAllBytes) {
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        if (UpperLocale(c) != c) {
+            EXPECT_EQ(LowerLocale(UpperLocale(c)), c) << b;
+        }
+        if (LowerLocale(c) != c) {
+            EXPECT_EQ(UpperLocale(LowerLocale(c)), c) << b;
+        }
+    }
+}
+
+TEST(LetterCaseTest, EqualsIgnoreCaseLocale) {
+    EXPECT_TRUE(EqualsIgnoreCaseLocale("Schöne GRÜßE", "schöne grüße"));
+    EXPECT_TRUE(EqualsIgnoreCaseLocale("", ""));
+    EXPECT_FALSE(EqualsIgnoreCaseLocale("Maße", "MASSE"));
+    EXPECT_FALSE(EqualsIgnoreCaseLocale("ja", "ja!"));
+    EXPECT_FALSE(EqualsIgnoreCaseLocale("×", "÷"));
+}
+
+TEST(TextSearchTest, FindPosCountsFromOne) {
+    EXPECT_EQ(FindPos("Hallo", "H"), 1u);
+    EXPECT_EQ(FindPos("Hallo", "llo"), 3u);
+    EXPECT_EQ(FindPos("Hallo", "x"), 0u);
+    EXPECT_EQ(FindPos("Hallo", ""), 0u);
+    EXPECT_EQ(FindPos("", "a"), 0u);
+    EXPECT_FALSE(Contains("Hallo", ""));
+    EXPECT_TRUE(Contains("Grüße", "üß"));
+}
+
+TEST(TextSearchTest, StartsAndEndsWith) {
+    EXPECT_TRUE(StartsWith("Warum?", "War"));
+    EXPECT_FALSE(StartsWith("Wa", "War"));
+    EXPECT_TRUE(EndsWith("Hans.txt", ".txt"));
+    EXPECT_FALSE(EndsWith("txt", ".txt"));
+}
+
+}  // namespace
+}  // namespace fragolin::test
