@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "analysis/line_file.hpp"
 #include "app/unit1.hpp"
 #include "app/unit2.hpp"
 
@@ -70,11 +71,17 @@ int RunWindowDialog(int argc, char** argv, const Options& options) {
     SystemClock clock;
     SeededRandom random(options.seed ? *options.seed : ClockSeed());
     TForm1 form1(options.settings, clock, random, std::filesystem::current_path());
-    if (!form1.FormCreate()) return 0;
+    try {
+        if (!form1.FormCreate()) return 0;
+    } catch (const FileError& error) {
+        form1.ShowMessage(std::string("Der Dialog kann nicht beginnen: ") + error.what());
+        return 1;
+    }
     TForm2 form2(form1);
     form1.AttachBrowser(form2);
     form1.show();
-    return QApplication::exec();
+    QApplication::exec();
+    return form1.Shell().SaveFailed() ? 1 : 0;
 }
 
 }  // namespace fragolin

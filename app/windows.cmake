@@ -16,6 +16,9 @@ if(Qt6_FOUND AND XCB_FOUND)
     PUBLIC fragolin_shell Qt6::Widgets Qt6::WebEngineWidgets
     PRIVATE PkgConfig::XCB)
 
+  target_compile_definitions(fragolin PRIVATE FRAGOLIN_HAVE_QT)
+  target_link_libraries(fragolin PRIVATE fragolin_windows)
+
   install(FILES fragolin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES fragolin.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   message(STATUS "Fragolin: building the desktop windows (Qt ${Qt6_VERSION})")

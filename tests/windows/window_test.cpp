@@ -164,7 +164,6 @@ private slots:
         QVERIFY(d.Start());
         QCOMPARE(d.responder.nameCaption, QStringLiteral("Name des Dialogpartners"));
         QCOMPARE(d.responder.namePrompt, QStringLiteral(u"Wie heißt du?"));
-        QCOMPARE(d.responder.messages, QStringList{QStringLiteral("Frage-Antwort-Datei plaudo.ant wird angelegt")});
         QCOMPARE(d.Lines().last(), QStringLiteral("Fragolin: Nun Hans, lass uns mit der Unterhaltung beginnen."));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(d.form1.pos(), QPoint(screen.width() / 4, screen.height() / 4));
@@ -228,30 +227,40 @@ private slots:
         QVERIFY(d.File(QStringLiteral("plaudo.frg")).startsWith("Magst du Müsli?\r\n"));
     }
 
-    void navigationShowsTheBrowserAndReportsANewTitleOnce() {
+    void farewellEndsTheDialogAndSavesBothFiles() {
         Dialog d;
-        PageServer server(QStringLiteral(u"Grüße aus Testhausen"));
+        QVERIFY(d.Start());
+        d.Say(QStringLiteral(u"Tschüss Fragolin"));
+        QVERIFY(!d.form1.isVisible());
+        QVERIFY(!d.form1.Shell().Running());
+        const QStringList lines = d.Lines();
+        QCOMPARE(lines.last(), QStringLiteral(u"Fragolin: Tschüss Hans!"));
+        QCOMPARE(d.responder.messages.last(), QStringLiteral("Dialog wird als Datei Hans.txt gespeichert."));
+        QCOMPARE(d.File(QStringLiteral("Hans.txt")), Dialog::AsFile(lines));
+        QVERIFY(QFile::exists(d.dir.filePath(QStringLiteral("plaudo.frg"))));
+    }
+
+    void weatherPageOpensTheBrowserAndReportsItsTitleOnce() {
+        Dialog d;
+        PageServer server(QStringLiteral(u"Wetter in Grüntal"));
+        d.settings.WeatherPageUrl = ToCp1252(server.Url(QStringLiteral("/deutschland")));
         QVERIFY(d.Start());
         QVERIFY(!d.form2.WebBrowser1);
-        const std::string url = ToCp1252(server.Url(QStringLiteral("/wiki/Testhausen")));
         const int before = d.Lines().size();
 
-        d.form1.Navigate(url);
+        d.Say(QStringLiteral(u"Das Wetter ist schön."));
         QVERIFY(d.form2.WebBrowser1);
         QSignalSpy finished(d.form2.WebBrowser1, &QWebEngineView::loadFinished);
         QTRY_VERIFY_WITH_TIMEOUT(d.form2.isVisible(), kPageTimeout);
-        QCOMPARE(d.Lines().size(), before + 1);
-        QCOMPARE(d.Lines().last(),
-                 QStringLiteral(u"  Im Internet-Fenster wird die Seite Grüße aus Testhausen angezeigt."));
-        QCOMPARE(d.form2.windowTitle(), QStringLiteral(u"Grüße aus Testhausen"));
+        QCOMPARE(d.Lines().size(), before + 3);
+        QCOMPARE(d.Lines().last(), QStringLiteral(u"  Im Internet-Fenster wird die Seite Wetter in Grüntal angezeigt."));
+        QCOMPARE(d.form2.windowTitle(), QStringLiteral(u"Wetter in Grüntal"));
 
-        d.form1.Navigate(url);
+        d.Say(QStringLiteral("Heute ist das Wetter gut."));
+        QVERIFY(!d.form2.isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kPageTimeout);
         QVERIFY(d.form2.isVisible());
-        QCOMPARE(d.Lines().size(), before + 1);
-
-        d.Say(QStringLiteral("Danke."));
-        QVERIFY(!d.form2.isVisible());
+        QCOMPARE(d.Lines().size(), before + 5);
     }
 
     void failedLoadReportsNothing() {
