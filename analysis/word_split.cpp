@@ -99,11 +99,8 @@ void SplitWords(DialogState& s, TurnState& t) {
     std::size_t start = 0;  // the text still to split begins here
     int k = 0;
     while (true) {
+        start = std::min(line.find_first_not_of(' ', start), line.size());  // skip blanks
         const std::size_t blank = line.find(' ', start);
-        if (blank == start) {
-            ++start;
-            continue;
-        }
         if (++k > kMaxSplitWords) {
             AppendAnswer(s, "FEHLER 14: zu viele Worte! ");
             t.WordCount = kMaxSplitWords;

@@ -219,7 +219,10 @@ public:
         if (EndSignals::Raised()) return std::nullopt;
         std::fflush(stdout);
         const std::unique_ptr<char, decltype(&std::free)> line(readline(std::string(prompt).c_str()), &std::free);
-        if (!line || EndSignals::Raised()) return std::nullopt;
+        if (!line || EndSignals::Raised()) {
+            std::fputs("\n", stdout);  // leave the prompt's line for the closing message
+            return std::nullopt;
+        }
         if (*line.get() != '\0') add_history(line.get());
         return Utf8ToCp1252(line.get());
     }

@@ -28,6 +28,18 @@ TEST(InputPreparationTest, CleansTheQuestionStepByStep) {
         const char* prepared;
     };
     constexpr Case kCases[] = {
+        // Whole questions.
+        {"Wie geht es dir ? ?", "wie geht es dir?"},
+        {"Gut. Wie geht es dir?", "wie geht es dir?"},
+        {"Ich bin 3. Wie alt bist du?", "ich bin 3. Wie alt bist du?"},
+        {"Na, wie alt bist du?", "wie alt bist du?"},
+        {"Sag mal, wie alt bist du?", "sag mal, wie alt bist du?"},
+        {"Ach und was machst du?", "was machst du?"},
+        {"Ach Was?", "Was?"},  // the first letter is lowered only once
+        {"Was ist 3+4?", "was ist 3 + 4?"},
+        {"Wie viel kostet das?", "wieviel kostet das?"},
+        {"Über wen?", "über wen?"},
+        {"ßo?", "ßo?"},
         // Question marks and blanks before the final "?".
         {"wie geht es dir ? ?", "wie geht es dir?"},
         {"??", "?"},

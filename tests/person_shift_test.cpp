@@ -75,12 +75,13 @@ TEST(VerbToSecondPersonTest, ChangesIchFormsToDuForms) {
 }
 
 TEST(SwapPronounsTest, TradesMyAndYourFormsInEverySlot) {
-    TurnState t = TurnWith({"Dir", "Deine", "Mir", "Mich", "Meine", "meins", "meinst", "DIR",
-                            "Dein", "Mein", "Meinem", "Dichter", "Mirko"});
+    TurnState t = TurnWith({"Dir", "Deine", "mich", "meinem", "meins", "meinst", "meinen", "DIR",
+                            "dir", "dich", "dein", "mir", "mein", "Meine", "Dichter", "mirko"});
     SwapPronouns(t);
-    EXPECT_EQ(SlotsOf(t), (std::vector<std::string>{"mir", "meine", "dir", "dich", "deine",
-                                                    "meins", "meinst", "DIR", "mein", "dein",
-                                                    "deinem", "Dichter", "Mirko"}));
+    EXPECT_EQ(SlotsOf(t), (std::vector<std::string>{"mir", "meine", "dich", "deinem", "meins",
+                                                    "meinst", "deinen", "DIR", "mir", "mich",
+                                                    "mein", "dir", "dein", "deine", "Dichter",
+                                                    "mirko"}));
 }
 
 TEST(SwapPronounsTest, LeavesSlotsAboveWordCount) {

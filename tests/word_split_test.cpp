@@ -85,7 +85,10 @@ TEST_F(WordSplitTest, SetsNegationEmphasisAndCommaPosition) {
     EXPECT_EQ(SlotsOf(t), (std::vector<std::string>{",", "was", ",", ",", "wie"}));
 
     t = Split("ist das tatsächlich so?");
-    EXPECT_EQ(t.EmphasisWord.substr(1), "atsächlich");
+    EXPECT_EQ(t.EmphasisWord, "Tatsächlich");
+    t = Split("wirklich?");
+    EXPECT_EQ(t.EmphasisWord, "Wirklich");
+    EXPECT_EQ(t.WordCount, 0);
 }
 
 TEST_F(WordSplitTest, SetsTheMarkersFromSlotTwoOn) {
@@ -210,6 +213,29 @@ TEST_F(WordSplitTest, AMegabyteOfInputIsSplit) {
     t = Split(Repeat("a,", 1 << 19) + "?");
     EXPECT_EQ(t.WordCount, 49);
     EXPECT_EQ(s.Answer, "FEHLER 14: zu viele Worte! ");
+}
+
+TEST(LeadWordsTest, CopyLeadWordsCapitalisesAToZOnly) {
+    struct Case {
+        std::vector<std::string> slots;
+        const char* first;
+        const char* second;
+    };
+    const Case kCases[] = {
+        {{"kannst", "du"}, "Kannst", "du"},
+        {{"über", "dich"}, "über", "dich"},
+        {{"wie"}, "Wie", ""},
+        {{}, "", ""},
+        {{"", "x"}, "", "x"},
+    };
+    for (const Case& c : kCases) {
+        TurnState t;
+        for (const std::string& word : c.slots) t.Words.Set(++t.WordCount, word);
+        t.SecondWord = "alt";
+        CopyLeadWords(t);
+        EXPECT_EQ(t.FirstWord, c.first);
+        EXPECT_EQ(t.SecondWord, c.second);
+    }
 }
 
 TEST(LeadWordsTest, MarkLeadWordEndingTakesTheLastCharacters) {

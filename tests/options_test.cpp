@@ -1,0 +1,73 @@
+// Command-line options and the article address.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.hpp"
+#include "app/url.hpp"
+
+namespace fragolin::test {
+namespace {
+
+ParsedOptions Parse(const std::vector<const char*>& arguments) {
+    std::vector<std::string> storage = {"fragolin"};
+    storage.insert(storage.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : storage) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return ParseOptions(static_cast<int>(storage.size()), argv.data());
+}
+
+TEST(OptionsTest, NoOptionsKeepTheDefaults) {
+    const ParsedOptions parsed = Parse({});
+    EXPECT_FALSE(parsed.exitCode);
+    EXPECT_FALSE(parsed.options.console);
+    EXPECT_FALSE(parsed.options.seed);
+    EXPECT_EQ(parsed.options.settings.ArticleUrlPrefix, Settings{}.ArticleUrlPrefix);
+}
+
+TEST(OptionsTest, EveryOptionIsTaken) {
+    const ParsedOptions parsed =
+        Parse({"--console", "--seed", "42", "--article-url-prefix", "https://a.example.org/wiki/",
+               "--weather-url=https://w.example.org/deutschland", "--author-address", "j\xC3\xBCrgen@example.org"});
+    ASSERT_FALSE(parsed.exitCode);
+    EXPECT_TRUE(parsed.options.console);
+    EXPECT_EQ(parsed.options.seed, 42u);
+    EXPECT_EQ(parsed.options.settings.ArticleUrlPrefix, "https://a.example.org/wiki/");
+    EXPECT_EQ(parsed.options.settings.WeatherPageUrl, "https://w.example.org/deutschland");
+    // The command line is UTF-8; the engine's texts are Windows-1252.
+    EXPECT_EQ(parsed.options.settings.AuthorContactAddress, "jürgen@example.org");
+}
+
+TEST(OptionsTest, HelpAndVersionEndAtOnceWithStatusZero) {
+    EXPECT_EQ(Parse({"--help"}).exitCode, 0);
+    EXPECT_EQ(Parse({"--version"}).exitCode, 0);
+}
+
+TEST(OptionsTest, MistakesEndWithStatusTwo) {
+    for (const auto& arguments : std::vector<std::vector<const char*>>{
+             {"--seed", "zwölf"}, {"--seed", "-1"}, {"--seed", "12x"}, {"--seed"}, {"--colour"}, {"Hans"}}) {
+        EXPECT_EQ(Parse(arguments).exitCode, 2) << arguments.front();
+    }
+}
+
+TEST(ArticleUrlTest, SearchTermBecomesOneEncodedPathSegment) {
+    struct Case { const char* term; const char* url; };
+    constexpr Case kCases[] = {
+        {"Franz Müller", "https://de.wikipedia.org/wiki/Franz_M%C3%BCller"},
+        {"Straße", "https://de.wikipedia.org/wiki/Stra%C3%9Fe"},
+        {"5 €", "https://de.wikipedia.org/wiki/5_%E2%82%AC"},
+        {"a/../b?c=d#e", "https://de.wikipedia.org/wiki/a%2F..%2Fb%3Fc%3Dd%23e"},
+        {"100%", "https://de.wikipedia.org/wiki/100%25"},
+        {"..", "https://de.wikipedia.org/wiki/_.."},
+        {".", "https://de.wikipedia.org/wiki/_."},
+        {"St. Gallen", "https://de.wikipedia.org/wiki/St._Gallen"},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(ArticleUrl("https://de.wikipedia.org/wiki/", c.term), c.url) << c.term;
+    }
+}
+
+}  // namespace
+}  // namespace fragolin::test
