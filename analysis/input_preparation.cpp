@@ -22,13 +22,13 @@ bool IsSentenceMark(char c) { return c == '.' || c == '!' || c == '?' || c == ':
 // Step 1: deletes question marks and blanks in front of the final "?", scanning
 // back from the character before it. Returns the position where the scan stopped.
 std::size_t DropMarksBeforeFinal(std::string& line) {
-    const std::size_t final = line.size();
-    std::size_t i = final - 1;
+    const std::size_t length = line.size();
+    std::size_t i = length - 1;
     while (i >= 1 && (line[i - 1] == '?' || line[i - 1] == ' ')) {
         --i;
         if (i < 2) break;
     }
-    line.erase(i, final - 1 - i);  // the deleted ones are the characters i+1 .. final-1
+    line.erase(i, length - 1 - i);  // the deleted ones are the characters i+1 .. length-1
     return i;
 }
 
@@ -69,7 +69,7 @@ bool IsNumberSide(char c) { return c == '.' || IsDigit(c); }
 // result is built backwards in one pass instead of inserting into the line.
 void SpaceOperators(std::string& line) {
     const std::size_t length = line.size();
-    if (length < 3) return;
+    if (length < 3 || line.find_first_of("*+/-") == std::string::npos) return;
     std::string reversed;
     reversed.reserve(length + length / 2);
     reversed += line[length - 1];
