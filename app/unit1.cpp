@@ -161,8 +161,10 @@ void TForm1::Button1Click() {
 
 void TForm1::Timer1Timer() {
     Timer1->setInterval(kTimerInterval);
+    // While another program has the focus, the window of ours that had it last.
     QWidget* window = QApplication::activeWindow();
-    if (!window) window = lastActive_ ? lastActive_.data() : this;
+    if (!window) window = lastActive_;
+    if (!window || !window->isVisible()) window = this;
     window->raise();
     window->activateWindow();
     SelectTranscriptEnd();

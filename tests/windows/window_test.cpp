@@ -164,6 +164,7 @@ private slots:
         QVERIFY(d.Start());
         QCOMPARE(d.responder.nameCaption, QStringLiteral("Name des Dialogpartners"));
         QCOMPARE(d.responder.namePrompt, QStringLiteral(u"Wie heißt du?"));
+        QCOMPARE(d.responder.messages, QStringList{QStringLiteral("Frage-Antwort-Datei plaudo.ant wird angelegt")});
         QCOMPARE(d.Lines().last(), QStringLiteral("Fragolin: Nun Hans, lass uns mit der Unterhaltung beginnen."));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(d.form1.pos(), QPoint(screen.width() / 4, screen.height() / 4));
