@@ -228,6 +228,19 @@ private slots:
         QVERIFY(d.File(QStringLiteral("plaudo.frg")).startsWith("Magst du Müsli?\r\n"));
     }
 
+    void earlierTranscriptIsKeptLineForLine() {
+        Dialog d;
+        {
+            QFile transcript(d.dir.filePath(QStringLiteral("Hans.txt")));
+            QVERIFY(transcript.open(QIODevice::WriteOnly));
+            transcript.write("\r\nHans: Grüß dich\r\n");
+        }
+        QVERIFY(d.Start());
+        QCOMPARE(d.Lines().mid(0, 3), (QStringList{QString(), QStringLiteral(u"Hans: Grüß dich"), QString()}));
+        QTest::mouseClick(d.form1.Button1, Qt::LeftButton);
+        QVERIFY(d.File(QStringLiteral("Hans.txt")).startsWith("\r\nHans: Grüß dich\r\n\r\n   Dialog vom "));
+    }
+
     void farewellEndsTheDialogAndSavesBothFiles() {
         Dialog d;
         QVERIFY(d.Start());
