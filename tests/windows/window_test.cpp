@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalServer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -16,12 +17,16 @@
 #include <QWebEngineView>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/text.hpp"
 #include "analysis/word_forms.hpp"
 #include "app/unit1.hpp"
 #include "app/unit2.hpp"
+#include "app/window_app.hpp"
 #include "support/fakes.hpp"
 #include "windows/modal_responder.hpp"
 #include "windows/page_server.hpp"
@@ -93,6 +98,33 @@ struct Dialog {
     TForm2 form2;
 };
 
+// Sets environment variables for one test and puts the old values back.
+class EnvironmentGuard {
+public:
+    void Set(const char* name, const QByteArray& value) {
+        Remember(name);
+        qputenv(name, value);
+    }
+    void Unset(const char* name) {
+        Remember(name);
+        qunsetenv(name);
+    }
+    ~EnvironmentGuard() {
+        for (const auto& [name, value] : saved_) {
+            if (value) qputenv(name, *value);
+            else qunsetenv(name);
+        }
+    }
+
+private:
+    void Remember(const char* name) {
+        saved_.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                      ? std::optional<QByteArray>(qgetenv(name))
+                                      : std::nullopt);
+    }
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
+};
+
 QString Statistics(const DialogState& s) {
     return FromCp1252("Fragen: " + NumberToWords(s.QuestionCount, false) +
                       ",  Antworten: " + NumberToWords(s.AnswerCount, false) +
@@ -114,6 +146,28 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void displayIsFoundOnlyWhenReachable() {
+        QTemporaryDir runtime;
+        EnvironmentGuard environment;
+        environment.Unset("QT_QPA_PLATFORM");
+        environment.Unset("WAYLAND_DISPLAY");
+        environment.Unset("DISPLAY");
+        environment.Set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        QVERIFY(!DisplayAvailable());
+
+        environment.Set("DISPLAY", ":97");
+        environment.Set("WAYLAND_DISPLAY", "wayland-97");
+        QVERIFY(!DisplayAvailable());
+
+        QLocalServer compositor;
+        QVERIFY(compositor.listen(runtime.filePath(QStringLiteral("wayland-97"))));
+        QVERIFY(DisplayAvailable());
+        compositor.close();
+
+        environment.Set("QT_QPA_PLATFORM", "offscreen");
+        QVERIFY(DisplayAvailable());
+    }
+
     void mainWindowHasItsLayout() {
         Dialog d;
         TForm1& f = d.form1;
