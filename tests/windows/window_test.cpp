@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QPlainTextEdit>
@@ -159,9 +160,11 @@ private slots:
         environment.Set("WAYLAND_DISPLAY", "wayland-97");
         QVERIFY(!DisplayAvailable());
 
+        // A compositor counts only where Qt has its Wayland plugin to reach it.
         QLocalServer compositor;
         QVERIFY(compositor.listen(runtime.filePath(QStringLiteral("wayland-97"))));
-        QVERIFY(DisplayAvailable());
+        const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+        QCOMPARE(DisplayAvailable(), !platforms.entryList({QStringLiteral("libqwayland*")}).isEmpty());
         compositor.close();
 
         environment.Set("QT_QPA_PLATFORM", "offscreen");
