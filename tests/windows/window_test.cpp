@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "analysis/text.hpp"
-#include "analysis/word_forms.hpp"
 #include "app/unit1.hpp"
 #include "app/unit2.hpp"
 #include "app/window_app.hpp"
@@ -110,10 +109,11 @@ public:
         Remember(name);
         qunsetenv(name);
     }
+    // Newest first, so a variable changed twice gets its first value back.
     ~EnvironmentGuard() {
-        for (const auto& [name, value] : saved_) {
-            if (value) qputenv(name, *value);
-            else qunsetenv(name);
+        for (auto entry = saved_.rbegin(); entry != saved_.rend(); ++entry) {
+            if (entry->second) qputenv(entry->first, *entry->second);
+            else qunsetenv(entry->first);
         }
     }
 
@@ -125,13 +125,6 @@ private:
     }
     std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
 };
-
-QString Statistics(const DialogState& s) {
-    return FromCp1252("Fragen: " + NumberToWords(s.QuestionCount, false) +
-                      ",  Antworten: " + NumberToWords(s.AnswerCount, false) +
-                      ",  Mensch: " + NumberToWords(s.HumanScore, false) +
-                      ",  Maschine: " + NumberToWords(s.MachineScore, false));
-}
 
 // The focusable controls in tab order, starting after the given one.
 QList<QWidget*> TabOrderAfter(QWidget* start) {
@@ -261,7 +254,8 @@ private slots:
         Dialog d;
         QVERIFY(d.Start());
         d.Say(QStringLiteral("Wie alt bist du?"));
-        QCOMPARE(d.form1.Label2->text(), Statistics(d.form1.Shell().State()));
+        QCOMPARE(d.form1.Label2->text(),
+                 QStringLiteral("Fragen: eins,  Antworten: null,  Mensch: null,  Maschine: null"));
         QCOMPARE(d.form1.Label2->pos(), QPoint(176, 8));
         QCOMPARE(d.form1.Label2->width(), d.form1.Label2->sizeHint().width());
     }
