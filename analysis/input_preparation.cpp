@@ -17,18 +17,17 @@ namespace {
 constexpr int kCountedLength = 10;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsSentenceMark(char c) { return c == '.' || c == '!' || c == '?' || c == ':'; }
 
 // Step 1: deletes question marks and blanks in front of the final "?", scanning
 // back from the character before it. Returns the position where the scan stopped.
 std::size_t DropMarksBeforeFinal(std::string& line) {
-    const std::size_t final = line.size();
-    std::size_t i = final - 1;
+    const std::size_t length = line.size();
+    std::size_t i = length - 1;
     while (i >= 1 && (line[i - 1] == '?' || line[i - 1] == ' ')) {
         --i;
         if (i < 2) break;
     }
-    line.erase(i, final - 1 - i);  // the deleted ones are the characters i+1 .. final-1
+    line.erase(i, length - 1 - i);  // the deleted ones are the characters i+1 .. length-1
     return i;
 }
 
@@ -37,8 +36,10 @@ std::size_t DropMarksBeforeFinal(std::string& line) {
 // number, and a blank follows the mark. A mark at position 3 ends a sentence of
 // at most two characters, so it never qualifies.
 void DropLeadingSentence(std::string& line, std::size_t i) {
-    std::size_t p = i;
-    while (p >= 1 && !IsSentenceMark(line[p - 1])) --p;
+    if (i == 0) return;
+    const std::size_t mark = line.find_last_of(".!?:", i - 1);
+    if (mark == std::string::npos) return;
+    const std::size_t p = mark + 1;
     if (p < 4) return;
     if (IsDigit(line[p - 2]) || line[p] != ' ' || line[p - 3] == ' ' || line[p - 4] == ' ') return;
     line.erase(0, p);
@@ -69,7 +70,7 @@ bool IsNumberSide(char c) { return c == '.' || IsDigit(c); }
 // result is built backwards in one pass instead of inserting into the line.
 void SpaceOperators(std::string& line) {
     const std::size_t length = line.size();
-    if (length < 3) return;
+    if (length < 3 || line.find_first_of("*+/-") == std::string::npos) return;
     std::string reversed;
     reversed.reserve(length + length / 2);
     reversed += line[length - 1];

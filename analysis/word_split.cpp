@@ -124,9 +124,11 @@ void SplitWords(DialogState& s, TurnState& t) {
                 if (t.CommaPos == 0) t.CommaPos = k;
             }
         } else {
-            const std::size_t rest = line.size() - start;  // the last word and the final mark
-            t.Words.Set(k, std::string_view(line).substr(start, rest == 0 ? 0 : rest - 1));
-            if (rest > kLongLastWord) AppendAnswer(s, "FEHLER 13: zu langes Wort! ");
+            // The rest is the last word and the final mark, which never joins a word.
+            const std::size_t rest = line.size() - start;
+            const std::size_t wordLength = rest == 0 ? 0 : rest - 1;
+            t.Words.Set(k, std::string_view(line).substr(start, wordLength));
+            if (wordLength >= kLongLastWord) AppendAnswer(s, "FEHLER 13: zu langes Wort! ");
         }
         const std::string w = t.Words[k];
         ApplyWordRules(t, k, w, commaFollows);

@@ -3,6 +3,9 @@
 #include "engine/answer_file.hpp"
 
 #include <fstream>
+#include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "analysis/line_file.hpp"
@@ -56,8 +59,10 @@ bool CreateAnswerFile(const std::filesystem::path& directory) {
         return true;
     }
     // Only a check that the file can be opened: nothing is read at start.
-    std::ifstream probe(PathFor(directory, kAnswerFileName), std::ios::binary);
-    if (!probe.is_open()) ThrowUnreadable();
+    const std::filesystem::path path = PathFor(directory, kAnswerFileName);
+    std::error_code ignored;
+    std::ifstream probe(path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(path, ignored) || !probe.is_open()) ThrowUnreadable();
     return false;
 }
 
@@ -96,8 +101,8 @@ void LearnAnswer(const std::filesystem::path& directory, std::string_view questi
     }
 }
 
-// Step 20: a stored question equal to the key (first 30 characters, case of a to z
-// ignored) is answered with its stored answer, unchanged.
+// The lookup of the question path: a question stored under QuestionKey (first 30
+// characters, case of a to z ignored) is answered with its stored answer, unchanged.
 bool ReplyEngine::AnswerFromFile() {
     const FoundAnswer found = FindAnswer(services.workingDirectory, s.QuestionKey);
     if (!found.found) return false;

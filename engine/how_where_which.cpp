@@ -8,6 +8,7 @@
 #include "analysis/text.hpp"
 #include "analysis/word_forms.hpp"
 #include "engine/calendar.hpp"
+#include "engine/phrases.hpp"
 #include "engine/plaudo.hpp"
 
 namespace fragolin {

@@ -6,6 +6,7 @@
 #include "analysis/person_shift.hpp"
 #include "analysis/text.hpp"
 #include "analysis/word_forms.hpp"
+#include "engine/phrases.hpp"
 #include "engine/plaudo.hpp"
 
 namespace fragolin {

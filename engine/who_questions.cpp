@@ -23,7 +23,6 @@ void ListPartners(ReplyEngine& engine, TurnState& t) {
     }
     t.WordCount = 0;
     for (const std::string& file : files) {
-        if (t.WordCount == kSlotCount) break;
         ++t.WordCount;
         t.Words.Set(t.WordCount, std::string_view(file).substr(0, file.size() - kExtensionLength));
     }

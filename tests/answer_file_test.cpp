@@ -43,6 +43,12 @@ TEST_F(AnswerFileTest, FreshDirectoryGetsExactlyTheSeededPair) {
     EXPECT_EQ(FileContent(), kSeededContent);
 }
 
+TEST_F(AnswerFileTest, AnswerFileThatIsNoFileFailsAtStart) {
+    TempDir other;
+    std::filesystem::create_directory(other.path() / "plaudo.ant");
+    EXPECT_THROW(CreateAnswerFile(other.path()), FileError);
+}
+
 TEST_F(AnswerFileTest, LookupComparesThirtyCharactersWithCaseOfAToZIgnored) {
     WriteFile(kSeededContent +
               "Was ist die Hauptstadt von Frankreich?\r\nParis\r\n"

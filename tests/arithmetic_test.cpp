@@ -130,5 +130,37 @@ TEST_F(ArithmeticTest, LeadingMinusNegatesAndMarksTheOperandWithinTheWordLength)
     EXPECT_EQ(full.Words[2], "-00000000000000000000000");
 }
 
+TEST_F(ArithmeticTest, WholeQuestionsGetTheirCalculationEchoed) {
+    constexpr Case kCases[] = {
+        {"Was ist drei mal vier?", "drei mal vier ergibt zwölf."},
+        {"Was ist 12 mal 12?", "12 mal 12 ergibt 144."},
+        {"Was ist 7 / 2?", "7 / 2 ergibt rund drei."},
+        {"Wieviel ist minus drei plus vier?", "-drei plus vier ergibt eins."},
+        {"Was ist 3 plus 4 mal 2?", "3 plus 4 mal 2 ergibt 14."},
+        {"Was ist 3+4*2?", "3 + 4 * 2 ergibt 14."},
+        {"Was ist die Wurzel aus 16?", "Die Wurzel aus 16 ist vier."},
+        {"Was ist die Wurzel aus 10?", "Die Wurzel aus 10 ist rund drei."},
+        {"Was ist die Wurzel aus -9?", "Wurzeln aus negativen Zahlen sind nicht erlaubt!"},
+        {"Was ist 5 durch 0?", "5 durch 0 ergibt unendlich!"},
+        {"Was ist 0 durch 0?", "0 durch 0 ergibt unbestimmt."},
+        {"Was ist 2 hoch -1?", "2 hoch -1 ergibt unbestimmt."},
+        {"Was ist 0 minus 1234?", "0 minus 1234 ergibt unendlich!"},
+        {"Was ist 10 geteilt durch 2?", "10 durch 2 ergibt fünf."},
+        {"Was ist 2 mal 2 hoch 70?", "2 mal 2 ergibt unendlich!"},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(Reply(c.words), c.reply) << c.words;
+}
+
+TEST_F(ArithmeticTest, OverflowingPowerAloneLeavesTheQuestionToLaterRules) {
+    const std::string reply = Reply("Was ist 2 hoch 2147483647?");
+    EXPECT_FALSE(reply.empty());
+    EXPECT_EQ(reply.find("ergibt"), std::string::npos) << reply;
+}
+
+TEST_F(ArithmeticTest, StoredAnswerComesBeforeTheCalculation) {
+    LearnAnswer(dir.path(), "Was ist 3 plus 4?", "Das weiß doch jeder.");
+    EXPECT_EQ(Reply("Was ist 3 plus 4?"), "Das weiß doch jeder.");
+}
+
 }  // namespace
 }  // namespace fragolin::test

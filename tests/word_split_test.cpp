@@ -2,10 +2,15 @@
 // the lead words, the question key and the ending marks built from the slots.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "analysis/input_preparation.hpp"
+#include "analysis/person_shift.hpp"
 #include "analysis/word_split.hpp"
+#include "support/fakes.hpp"
+#include "turing/typo_bait.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -213,6 +218,44 @@ TEST_F(WordSplitTest, AMegabyteOfInputIsSplit) {
     t = Split(Repeat("a,", 1 << 19) + "?");
     EXPECT_EQ(t.WordCount, 49);
     EXPECT_EQ(s.Answer, "FEHLER 14: zu viele Worte! ");
+}
+
+// Random questions from pieces that the rules react to, run through preparation,
+// split, key, lead words, person shift and echo (the sanitizer build watches the
+// memory accesses); the slots must stay within their limits.
+TEST_F(WordSplitTest, AnyQuestionStaysInsideTheSlots) {
+    const std::vector<std::string> kPieces = {
+        " ", "  ", "?", ".", "!", ":", ",", ", ", "+", "-", "*", "/", "3", "1.5", "'s", "wie viel",
+        "ach ", "und ", "Ihr", "Ihnen", "nicht", "wirklich", "geteilt durch", "vielleicht",
+        "Fragolin", "Hans", "ich", "du", "Du", "hältst", "halt", std::string(1, '\0'), "\xff",
+        "\xe4", std::string(30, 'x'), "Computer", "e", "st"};
+    std::mt19937 generator(1234);
+    ScriptedRandom chance;
+    chance.SetFallback(0, 0.9);
+    for (int run = 0; run < 3000; ++run) {
+        std::string input;
+        const int pieces = static_cast<int>(generator() % 80);
+        for (int i = 0; i < pieces; ++i) input += kPieces[generator() % kPieces.size()];
+        s.InputLine = input + "?";
+        s.Answer.clear();
+        s.QuestionCount = run;
+        TurnState t;
+        t.LastChar = '?';
+        PrepareInput(s, t);
+        SplitWords(s, t);
+        BuildQuestionKey(s, t);
+        SwapPronouns(t);
+        CopyLeadWords(t);
+        MarkLeadWordEnding(t);
+        ShiftPerson(t);
+        EchoWords(s, t, chance, 1, t.WordCount);
+        ASSERT_GE(t.WordCount, 0) << input;
+        ASSERT_LE(t.WordCount, kMaxSplitWords) << input;
+        for (int j = 1; j <= kSlotCount; ++j) ASSERT_LE(t.Words[j].size(), kWordLength) << input;
+        ASSERT_LE(t.FirstWord.size(), kWordLength) << input;
+        ASSERT_LE(t.FirstWordEnding.size(), 2u) << input;
+        ASSERT_LE(t.NounPos, t.WordCount) << input;
+    }
 }
 
 TEST(LeadWordsTest, CopyLeadWordsCapitalisesAToZOnly) {

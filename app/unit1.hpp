@@ -1,0 +1,88 @@
+#pragma once
+// The main window: transcript, input line, statistics caption and the quit button.
+// It is the window front end of the dialog shell.
+#include <QPointer>
+#include <QWidget>
+
+#include <filesystem>
+
+#include "app/dialog_shell.hpp"
+#include "app/front_end.hpp"
+
+class QCloseEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace fragolin {
+
+class TForm2;
+
+class TForm1 final : public QWidget, public FrontEnd {
+    Q_OBJECT
+
+public:
+    TForm1(const Settings& settings, Clock& clock, RandomSource& random,
+           std::filesystem::path workingDirectory);
+    ~TForm1() override;
+
+    // The start of the dialog: asks for the name, loads the files and places the
+    // window. False when no name was given; the window is then never shown.
+    bool FormCreate();
+    // The end of the dialog; runs once, whichever way the window is closed.
+    void FormClose();
+    // Scrolls the transcript to its end each time the window becomes active.
+    void FormActivate();
+    // Enter (character 13) runs a turn; every other key is left to the input line.
+    // True when the key was taken.
+    bool Edit1KeyPress(QChar key);
+    void Button1Click();
+    void Timer1Timer();
+
+    // The browser window that pages requested by the replies open in.
+    void AttachBrowser(TForm2& form2) { form2_ = &form2; }
+    // Appends one line to the transcript box and scrolls to it.
+    void AppendLine(const QString& line);
+
+    const DialogShell& Shell() const { return shell_; }
+
+    // FrontEnd: texts arrive and leave as Windows-1252.
+    std::optional<std::string> AskPartnerName(std::string_view caption,
+                                              std::string_view prompt) override;
+    void ShowMessage(std::string_view message) override;
+    void LoadTranscript(const std::vector<std::string>& lines) override;
+    void AppendTranscriptLine(std::string_view line) override;
+    std::vector<std::string> TranscriptLines() const override;
+    void HideBrowser() override;
+    void Navigate(std::string_view url) override;
+    void SetStatistics(std::string_view caption) override;
+    void Close() override;
+
+    QPlainTextEdit* Memo1;
+    QLineEdit* Edit1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QPushButton* Button1;
+    QTimer* Timer1;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void SelectTranscriptEnd();
+    void ShowSelectionOnlyWhenFocused();
+    void RememberActiveWindow(QWindow* window);
+
+    DialogShell shell_;
+    TForm2* form2_ = nullptr;
+    // An empty box cannot tell "no line" from "one empty line".
+    bool hasLines_ = false;
+    QPointer<QWidget> lastActive_;
+};
+
+}  // namespace fragolin

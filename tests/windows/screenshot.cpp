@@ -1,0 +1,99 @@
+// Draws both windows into one PNG, side by side: the main window after a short
+// dialog and the browser window with a page served on 127.0.0.1. Run it on an
+// X display (scripts/screenshot starts one with xvfb-run).
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <cstdio>
+
+#include "app/unit1.hpp"
+#include "app/unit2.hpp"
+#include "support/fakes.hpp"
+#include "windows/modal_responder.hpp"
+#include "windows/page_server.hpp"
+
+namespace {
+
+using fragolin::TForm1;
+using fragolin::TForm2;
+
+constexpr int kGap = 16;
+
+void Settle(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// What the screen shows of the window, frame included, once it is on top.
+QPixmap Grab(QWidget& window) {
+    window.raise();
+    Settle(500);
+    const QRect frame = window.frameGeometry();
+    return window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+}
+
+void Say(TForm1& form1, const QString& text) {
+    form1.Edit1->setText(text);
+    form1.Edit1KeyPress(QChar(13));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fragolin_screenshot OUTPUT.png\n");
+        return 2;
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Fragolin"));
+
+    QTemporaryDir dir;
+    fragolin::test::FixedClock clock;
+    fragolin::SeededRandom random(1);
+    fragolin::Settings settings;
+    fragolin::test::ModalResponder responder(QStringLiteral("Hans"));
+    fragolin::test::PageServer server(
+        QStringLiteral("Fragolin (Testseite)"),
+        QStringLiteral(u"<h1>Fragolin</h1><p>Diese Seite kommt von 127.0.0.1. Grüße!</p>"));
+
+    TForm1 form1(settings, clock, random, dir.path().toStdString());
+    if (!form1.FormCreate()) return 1;
+    TForm2 form2(form1);
+    form1.AttachBrowser(form2);
+    form1.show();
+    Say(form1, QStringLiteral("Wie alt bist du?"));
+    Say(form1, QStringLiteral(u"Schöne Grüße!"));
+    form1.Edit1->setText(QStringLiteral("Was ist ein Fragolin?"));
+    form1.Navigate(server.Url(QStringLiteral("/wiki/Fragolin")).toStdString());
+
+    QEventLoop pageLoad;
+    QObject::connect(form2.WebBrowser1, &QWebEngineView::loadFinished, &pageLoad, &QEventLoop::quit);
+    QTimer::singleShot(60000, &pageLoad, [&pageLoad] { pageLoad.exit(1); });
+    if (pageLoad.exec() != 0) {
+        std::fprintf(stderr, "fragolin_screenshot: the page did not load\n");
+        return 1;
+    }
+    Settle(1500);
+
+    const QPixmap main = Grab(form1);
+    const QPixmap browser = Grab(form2);
+    QPixmap both(main.width() + kGap + browser.width(), std::max(main.height(), browser.height()));
+    both.fill(Qt::darkGray);
+    QPainter painter(&both);
+    painter.drawPixmap(0, 0, main);
+    painter.drawPixmap(main.width() + kGap, 0, browser);
+    painter.end();
+    if (!both.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+        std::fprintf(stderr, "fragolin_screenshot: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

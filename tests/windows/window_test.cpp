@@ -1,0 +1,373 @@
+// The desktop windows, driven through their controls under the offscreen platform.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/text.hpp"
+#include "app/unit1.hpp"
+#include "app/unit2.hpp"
+#include "app/window_app.hpp"
+#include "support/fakes.hpp"
+#include "windows/modal_responder.hpp"
+#include "windows/page_server.hpp"
+
+namespace fragolin::test {
+namespace {
+
+constexpr int kPageTimeout = 30000;
+
+QString FromCp1252(std::string_view text) {
+    return QString::fromStdString(Cp1252ToUtf8(text));
+}
+
+std::string ToCp1252(const QString& text) {
+    return Utf8ToCp1252(text.toStdString());
+}
+
+// One dialog in a fresh directory below the test's working directory, with a
+// fixed clock and scripted chance; the modal dialogs are answered as "Hans".
+struct Dialog {
+    explicit Dialog(const QString& name = QStringLiteral("Hans"))
+        : responder(name), form1(settings, clock, random, dir.path().toStdString()), form2(form1) {
+        form1.AttachBrowser(form2);
+    }
+
+    bool Start() {
+        if (!form1.FormCreate()) return false;
+        form1.show();
+        return true;
+    }
+
+    QStringList Lines() const {
+        QStringList lines;
+        for (const std::string& line : form1.TranscriptLines()) lines.append(FromCp1252(line));
+        return lines;
+    }
+
+    // Key events carry their text, so letters that no plain key click gives
+    // (umlauts, "ß", "€") arrive as typed.
+    void Type(const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, form1.Edit1, static_cast<Qt::Key>(c.toUpper().unicode()),
+                                QString(c), Qt::NoModifier);
+    }
+
+    void Say(const QString& text) {
+        Type(text);
+        QTest::keyClick(form1.Edit1, Qt::Key_Return);
+    }
+
+    QByteArray File(const QString& name) const {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The lines as a file in the dialog's format: Windows-1252, CR LF after every line.
+    static QByteArray AsFile(const QStringList& lines) {
+        std::string bytes;
+        for (const QString& line : lines) bytes += ToCp1252(line) + "\r\n";
+        return QByteArray::fromStdString(bytes);
+    }
+
+    QTemporaryDir dir{QDir::current().filePath(QStringLiteral("dialog-XXXXXX"))};
+    FixedClock clock;
+    ScriptedRandom random;
+    Settings settings;
+    ModalResponder responder;
+    TForm1 form1;
+    TForm2 form2;
+};
+
+// Sets environment variables for one test and puts the old values back.
+class EnvironmentGuard {
+public:
+    void Set(const char* name, const QByteArray& value) {
+        Remember(name);
+        qputenv(name, value);
+    }
+    void Unset(const char* name) {
+        Remember(name);
+        qunsetenv(name);
+    }
+    // Newest first, so a variable changed twice gets its first value back.
+    ~EnvironmentGuard() {
+        for (auto entry = saved_.rbegin(); entry != saved_.rend(); ++entry) {
+            if (entry->second) qputenv(entry->first, *entry->second);
+            else qunsetenv(entry->first);
+        }
+    }
+
+private:
+    void Remember(const char* name) {
+        saved_.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                      ? std::optional<QByteArray>(qgetenv(name))
+                                      : std::nullopt);
+    }
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
+};
+
+// The focusable controls in tab order, starting after the given one.
+QList<QWidget*> TabOrderAfter(QWidget* start) {
+    QList<QWidget*> order;
+    for (QWidget* w = start->nextInFocusChain(); w != start; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(start->window())) order.append(w);
+    return order;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void displayIsFoundOnlyWhenReachable() {
+        QTemporaryDir runtime;
+        EnvironmentGuard environment;
+        environment.Unset("QT_QPA_PLATFORM");
+        environment.Unset("WAYLAND_DISPLAY");
+        environment.Unset("DISPLAY");
+        environment.Set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        QVERIFY(!DisplayAvailable());
+
+        environment.Set("DISPLAY", ":97");
+        environment.Set("WAYLAND_DISPLAY", "wayland-97");
+        QVERIFY(!DisplayAvailable());
+
+        // A compositor counts only where Qt has its Wayland plugin to reach it.
+        QLocalServer compositor;
+        QVERIFY(compositor.listen(runtime.filePath(QStringLiteral("wayland-97"))));
+        const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+        QCOMPARE(DisplayAvailable(), !platforms.entryList({QStringLiteral("libqwayland*")}).isEmpty());
+        compositor.close();
+
+        environment.Set("QT_QPA_PLATFORM", "offscreen");
+        QVERIFY(DisplayAvailable());
+    }
+
+    void mainWindowHasItsLayout() {
+        Dialog d;
+        TForm1& f = d.form1;
+        QCOMPARE(f.windowTitle(), QStringLiteral("Das beliebte Programm Fragolin"));
+        QCOMPARE(f.size(), QSize(732, 435));
+        QCOMPARE(f.minimumSize(), f.maximumSize());
+        QCOMPARE(f.Memo1->geometry(), QRect(24, 24, 641, 329));
+        QCOMPARE(f.Label1->geometry(), QRect(24, 368, 112, 13));
+        QCOMPARE(f.Edit1->geometry(), QRect(24, 384, 577, 24));
+        QCOMPARE(f.Label2->geometry(), QRect(176, 8, 339, 16));
+        QCOMPARE(f.Button1->geometry(), QRect(664, 0, 75, 25));
+
+        QCOMPARE(f.Label1->text(), QStringLiteral("Hier ist die Eingabezeile"));
+        QVERIFY(f.Label1->fontMetrics().horizontalAdvance(f.Label1->text()) <= f.Label1->width());
+        QCOMPARE(f.Label2->text(), QStringLiteral(u"Bei jeder falschen Antwort des Programms erhältst du 1 €!"));
+        QCOMPARE(f.Label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(f.Button1->text(), QStringLiteral("Beenden"));
+        QCOMPARE(f.Button1->palette().color(QPalette::ButtonText), QColor(0x80, 0x00, 0x00));
+
+        for (QWidget* control : {static_cast<QWidget*>(f.Memo1), static_cast<QWidget*>(f.Edit1),
+                                 static_cast<QWidget*>(f.Label2), static_cast<QWidget*>(f.Button1)}) {
+            QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("Liberation Sans"));
+            QCOMPARE(QFontInfo(control->font()).pixelSize(), 13);
+        }
+        QCOMPARE(QFontInfo(f.font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(QFontInfo(f.font()).pixelSize(), 11);
+        QCOMPARE(QFontInfo(f.Label1->font()).pixelSize(), 11);
+
+        QVERIFY(f.Memo1->isReadOnly());
+        QCOMPARE(f.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(TabOrderAfter(f.Edit1), (QList<QWidget*>{f.Memo1, f.Button1}));
+        QCOMPARE(f.Timer1->interval(), 2000);
+        QVERIFY(f.Timer1->isActive());
+    }
+
+    void browserWindowHasItsLayoutAndNoBrowserUntilNeeded() {
+        Dialog d;
+        TForm2& f = d.form2;
+        QVERIFY(!f.isVisible());
+        QVERIFY(!f.WebBrowser1);
+        QCOMPARE(f.windowTitle(), QStringLiteral("Fragolin fragt Wikipedia"));
+        f.show();
+        QCOMPARE(f.frameGeometry(), QRect(445, 14, 798, 495));
+    }
+
+    void startAsksTheNameAndPlacesTheWindowAtAQuarterOfTheScreen() {
+        Dialog d;
+        QVERIFY(d.Start());
+        QCOMPARE(d.responder.nameCaption, QStringLiteral("Name des Dialogpartners"));
+        QCOMPARE(d.responder.namePrompt, QStringLiteral(u"Wie heißt du?"));
+        QCOMPARE(d.responder.messages, QStringList{QStringLiteral("Frage-Antwort-Datei plaudo.ant wird angelegt")});
+        QCOMPARE(d.Lines().last(), QStringLiteral("Fragolin: Nun Hans, lass uns mit der Unterhaltung beginnen."));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(d.form1.pos(), QPoint(screen.width() / 4, screen.height() / 4));
+    }
+
+    void cancelledNameEndsBeforeAnyWindowOrFile() {
+        Dialog d{QString()};
+        QVERIFY(!d.Start());
+        QVERIFY(!d.form1.isVisible());
+        QVERIFY(QDir(d.dir.path()).isEmpty());
+    }
+
+    void enterAppendsBothLinesAndClearsTheInput() {
+        Dialog d;
+        QVERIFY(d.Start());
+        const int before = d.Lines().size();
+        d.Say(QStringLiteral(u"Schöne Grüße, ich zahle 5 €."));
+        const QStringList lines = d.Lines();
+        QCOMPARE(lines.size(), before + 2);
+        QCOMPARE(lines[before], QStringLiteral(u"Hans: Schöne Grüße, ich zahle 5 €."));
+        QVERIFY(lines[before + 1].startsWith(QStringLiteral("Fragolin: ")));
+        QVERIFY(lines[before + 1].size() > QStringLiteral("Fragolin: ").size());
+        QCOMPARE(d.form1.Memo1->toPlainText(), lines.join(QChar(u'\n')));
+        QVERIFY(d.form1.Edit1->text().isEmpty());
+    }
+
+    void otherKeysAreLeftToTheInputLine() {
+        Dialog d;
+        QVERIFY(d.Start());
+        const int before = d.Lines().size();
+        d.Type(QStringLiteral(u"Grüß"));
+        QCOMPARE(d.form1.Edit1->text(), QStringLiteral(u"Grüß"));
+        QCOMPARE(d.Lines().size(), before);
+    }
+
+    void statisticsReplaceTheStartCaptionAfterATurn() {
+        Dialog d;
+        QVERIFY(d.Start());
+        d.Say(QStringLiteral("Wie alt bist du?"));
+        QCOMPARE(d.form1.Label2->text(),
+                 QStringLiteral("Fragen: eins,  Antworten: null,  Mensch: null,  Maschine: null"));
+        QCOMPARE(d.form1.Label2->pos(), QPoint(176, 8));
+        QCOMPARE(d.form1.Label2->width(), d.form1.Label2->sizeHint().width());
+    }
+
+    void beendenSavesTranscriptAndQuestionList() {
+        Dialog d;
+        {
+            QFile questions(d.dir.filePath(QStringLiteral("plaudo.frg")));
+            QVERIFY(questions.open(QIODevice::WriteOnly));
+            questions.write("Wie alt bist du?\r\nMagst du Müsli?\r\n");
+        }
+        QVERIFY(d.Start());
+        QCOMPARE(d.Lines().last(), QStringLiteral("Fragolin: Wie alt bist du?"));
+        d.Say(QStringLiteral(u"Ich bin zwölf."));
+        const QStringList lines = d.Lines();
+        QTest::mouseClick(d.form1.Button1, Qt::LeftButton);
+        QVERIFY(!d.form1.isVisible());
+        QVERIFY(!d.form1.Shell().Running());
+        QCOMPARE(d.responder.messages.last(), QStringLiteral("Dialog wird als Datei Hans.txt gespeichert."));
+        QCOMPARE(d.File(QStringLiteral("Hans.txt")), Dialog::AsFile(lines));
+        QVERIFY(d.File(QStringLiteral("plaudo.frg")).startsWith("Magst du Müsli?\r\n"));
+    }
+
+    void earlierTranscriptIsKeptLineForLine() {
+        Dialog d;
+        {
+            QFile transcript(d.dir.filePath(QStringLiteral("Hans.txt")));
+            QVERIFY(transcript.open(QIODevice::WriteOnly));
+            transcript.write("\r\nHans: Grüß dich\r\n");
+        }
+        QVERIFY(d.Start());
+        QCOMPARE(d.Lines().mid(0, 3), (QStringList{QString(), QStringLiteral(u"Hans: Grüß dich"), QString()}));
+        QTest::mouseClick(d.form1.Button1, Qt::LeftButton);
+        QVERIFY(d.File(QStringLiteral("Hans.txt")).startsWith("\r\nHans: Grüß dich\r\n\r\n   Dialog vom "));
+    }
+
+    void farewellEndsTheDialogAndSavesBothFiles() {
+        Dialog d;
+        QVERIFY(d.Start());
+        d.Say(QStringLiteral(u"Tschüss Fragolin"));
+        QVERIFY(!d.form1.isVisible());
+        QVERIFY(!d.form1.Shell().Running());
+        const QStringList lines = d.Lines();
+        QCOMPARE(lines.last(), QStringLiteral(u"Fragolin: Tschüss Hans!"));
+        QCOMPARE(d.responder.messages.last(), QStringLiteral("Dialog wird als Datei Hans.txt gespeichert."));
+        QCOMPARE(d.File(QStringLiteral("Hans.txt")), Dialog::AsFile(lines));
+        QVERIFY(QFile::exists(d.dir.filePath(QStringLiteral("plaudo.frg"))));
+    }
+
+    void weatherPageOpensTheBrowserAndReportsItsTitleOnce() {
+        Dialog d;
+        PageServer server(QStringLiteral(u"Wetter in Grüntal"));
+        d.settings.WeatherPageUrl = ToCp1252(server.Url(QStringLiteral("/deutschland")));
+        QVERIFY(d.Start());
+        QVERIFY(!d.form2.WebBrowser1);
+        const int before = d.Lines().size();
+
+        d.Say(QStringLiteral(u"Das Wetter ist schön."));
+        QVERIFY(d.form2.WebBrowser1);
+        QSignalSpy finished(d.form2.WebBrowser1, &QWebEngineView::loadFinished);
+        QTRY_VERIFY_WITH_TIMEOUT(d.form2.isVisible(), kPageTimeout);
+        QCOMPARE(d.Lines().size(), before + 3);
+        QCOMPARE(d.Lines().last(), QStringLiteral(u"  Im Internet-Fenster wird die Seite Wetter in Grüntal angezeigt."));
+        QCOMPARE(d.form2.windowTitle(), QStringLiteral(u"Wetter in Grüntal"));
+
+        d.Say(QStringLiteral("Heute ist das Wetter gut."));
+        QVERIFY(!d.form2.isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kPageTimeout);
+        QVERIFY(d.form2.isVisible());
+        QCOMPARE(d.Lines().size(), before + 5);
+    }
+
+    void failedLoadReportsNothing() {
+        Dialog d;
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        QVERIFY(d.Start());
+        const int before = d.Lines().size();
+
+        d.form1.Navigate(ToCp1252(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+        QSignalSpy finished(d.form2.WebBrowser1, &QWebEngineView::loadFinished);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kPageTimeout);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(d.Lines().size(), before);
+        QCOMPARE(d.form2.windowTitle(), QStringLiteral("Fragolin fragt Wikipedia"));
+    }
+
+    void timerTicksEveryTwentySecondsAndScrollsToTheEnd() {
+        Dialog d;
+        {
+            QFile transcript(d.dir.filePath(QStringLiteral("Hans.txt")));
+            QVERIFY(transcript.open(QIODevice::WriteOnly));
+            for (int i = 0; i < 60; ++i) transcript.write("Hans: Hallo\r\n");
+        }
+        QVERIFY(d.Start());
+        d.form1.Memo1->verticalScrollBar()->setValue(0);
+        d.form1.Timer1Timer();
+        QCOMPARE(d.form1.Timer1->interval(), 20000);
+        QCOMPARE(d.form1.Memo1->textCursor().selectedText(), d.Lines().last().right(3));
+        QCOMPARE(d.form1.Memo1->verticalScrollBar()->value(), d.form1.Memo1->verticalScrollBar()->maximum());
+    }
+};
+
+}  // namespace fragolin::test
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    fragolin::test::WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"
