@@ -37,8 +37,9 @@ std::string ToCp1252(const QString& text) {
     return Utf8ToCp1252(text.toStdString());
 }
 
-// "MS Sans Serif" does not exist on Linux; the fallbacks resolve to a sans serif
-// with the same metrics as the fonts the layout was made for (Liberation Sans).
+// "MS Sans Serif" does not exist on Linux; the fallbacks resolve to Liberation Sans
+// (the metrics of Arial), which fits the fixed layout far better than the wider
+// DejaVu Sans that a plain request for the missing family would give.
 QFont DialogFont(int pixelHeight) {
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
@@ -161,8 +162,10 @@ void TForm1::Button1Click() {
 
 void TForm1::Timer1Timer() {
     Timer1->setInterval(kTimerInterval);
+    // While another program has the focus, the window of ours that had it last.
     QWidget* window = QApplication::activeWindow();
-    if (!window) window = lastActive_ ? lastActive_.data() : this;
+    if (!window) window = lastActive_;
+    if (!window || !window->isVisible()) window = this;
     window->raise();
     window->activateWindow();
     SelectTranscriptEnd();
@@ -171,9 +174,9 @@ void TForm1::Timer1Timer() {
 void TForm1::AppendLine(const QString& line) {
     QTextCursor cursor(Memo1->document());
     cursor.movePosition(QTextCursor::End);
-    if (lineCount_ > 0) cursor.insertBlock();
+    if (hasLines_) cursor.insertBlock();
     cursor.insertText(line);
-    ++lineCount_;
+    hasLines_ = true;
     Memo1->setTextCursor(cursor);
     Memo1->ensureCursorVisible();
 }
@@ -198,7 +201,7 @@ void TForm1::LoadTranscript(const std::vector<std::string>& lines) {
     text.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string& line : lines) text.append(ToQString(line));
     Memo1->setPlainText(text.join(QChar(u'\n')));
-    lineCount_ = static_cast<int>(lines.size());
+    hasLines_ = !lines.empty();
 }
 
 void TForm1::AppendTranscriptLine(std::string_view line) {
@@ -207,9 +210,8 @@ void TForm1::AppendTranscriptLine(std::string_view line) {
 
 std::vector<std::string> TForm1::TranscriptLines() const {
     std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(lineCount_));
-    for (QTextBlock block = Memo1->document()->begin();
-         block.isValid() && std::cmp_less(lines.size(), lineCount_); block = block.next())
+    if (!hasLines_) return lines;
+    for (QTextBlock block = Memo1->document()->begin(); block.isValid(); block = block.next())
         lines.push_back(ToCp1252(block.text()));
     return lines;
 }

@@ -80,8 +80,8 @@ private:
 
     DialogShell shell_;
     TForm2* form2_ = nullptr;
-    // The box cannot tell "no line" from "one empty line", so the count is kept.
-    int lineCount_ = 0;
+    // An empty box cannot tell "no line" from "one empty line".
+    bool hasLines_ = false;
     QPointer<QWidget> lastActive_;
 };
 

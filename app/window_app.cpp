@@ -1,6 +1,8 @@
 #include "app/window_app.hpp"
 
 #include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -37,6 +39,13 @@ bool UnixSocketReachable(const std::string& path) {
     return reachable;
 }
 
+// Qt speaks to a Wayland compositor only through its Wayland platform plugin,
+// which comes in a package of its own; without it Qt tries X11 instead.
+bool WaylandPluginInstalled() {
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+    return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+}
+
 bool WaylandReachable() {
     const std::string display = Environment("WAYLAND_DISPLAY");
     if (display.empty()) return false;
@@ -57,7 +66,8 @@ bool X11Reachable() {
 }  // namespace
 
 bool DisplayAvailable() {
-    return !Environment("QT_QPA_PLATFORM").empty() || WaylandReachable() || X11Reachable();
+    return !Environment("QT_QPA_PLATFORM").empty() || X11Reachable() ||
+           (WaylandPluginInstalled() && WaylandReachable());
 }
 
 int RunWindowDialog(int argc, char** argv, const Options& options) {

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocalServer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -16,12 +18,15 @@
 #include <QWebEngineView>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/text.hpp"
-#include "analysis/word_forms.hpp"
 #include "app/unit1.hpp"
 #include "app/unit2.hpp"
+#include "app/window_app.hpp"
 #include "support/fakes.hpp"
 #include "windows/modal_responder.hpp"
 #include "windows/page_server.hpp"
@@ -93,12 +98,33 @@ struct Dialog {
     TForm2 form2;
 };
 
-QString Statistics(const DialogState& s) {
-    return FromCp1252("Fragen: " + NumberToWords(s.QuestionCount, false) +
-                      ",  Antworten: " + NumberToWords(s.AnswerCount, false) +
-                      ",  Mensch: " + NumberToWords(s.HumanScore, false) +
-                      ",  Maschine: " + NumberToWords(s.MachineScore, false));
-}
+// Sets environment variables for one test and puts the old values back.
+class EnvironmentGuard {
+public:
+    void Set(const char* name, const QByteArray& value) {
+        Remember(name);
+        qputenv(name, value);
+    }
+    void Unset(const char* name) {
+        Remember(name);
+        qunsetenv(name);
+    }
+    // Newest first, so a variable changed twice gets its first value back.
+    ~EnvironmentGuard() {
+        for (auto entry = saved_.rbegin(); entry != saved_.rend(); ++entry) {
+            if (entry->second) qputenv(entry->first, *entry->second);
+            else qunsetenv(entry->first);
+        }
+    }
+
+private:
+    void Remember(const char* name) {
+        saved_.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                      ? std::optional<QByteArray>(qgetenv(name))
+                                      : std::nullopt);
+    }
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
+};
 
 // The focusable controls in tab order, starting after the given one.
 QList<QWidget*> TabOrderAfter(QWidget* start) {
@@ -114,6 +140,30 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void displayIsFoundOnlyWhenReachable() {
+        QTemporaryDir runtime;
+        EnvironmentGuard environment;
+        environment.Unset("QT_QPA_PLATFORM");
+        environment.Unset("WAYLAND_DISPLAY");
+        environment.Unset("DISPLAY");
+        environment.Set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        QVERIFY(!DisplayAvailable());
+
+        environment.Set("DISPLAY", ":97");
+        environment.Set("WAYLAND_DISPLAY", "wayland-97");
+        QVERIFY(!DisplayAvailable());
+
+        // A compositor counts only where Qt has its Wayland plugin to reach it.
+        QLocalServer compositor;
+        QVERIFY(compositor.listen(runtime.filePath(QStringLiteral("wayland-97"))));
+        const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+        QCOMPARE(DisplayAvailable(), !platforms.entryList({QStringLiteral("libqwayland*")}).isEmpty());
+        compositor.close();
+
+        environment.Set("QT_QPA_PLATFORM", "offscreen");
+        QVERIFY(DisplayAvailable());
+    }
+
     void mainWindowHasItsLayout() {
         Dialog d;
         TForm1& f = d.form1;
@@ -164,6 +214,7 @@ private slots:
         QVERIFY(d.Start());
         QCOMPARE(d.responder.nameCaption, QStringLiteral("Name des Dialogpartners"));
         QCOMPARE(d.responder.namePrompt, QStringLiteral(u"Wie heißt du?"));
+        QCOMPARE(d.responder.messages, QStringList{QStringLiteral("Frage-Antwort-Datei plaudo.ant wird angelegt")});
         QCOMPARE(d.Lines().last(), QStringLiteral("Fragolin: Nun Hans, lass uns mit der Unterhaltung beginnen."));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(d.form1.pos(), QPoint(screen.width() / 4, screen.height() / 4));
@@ -203,7 +254,8 @@ private slots:
         Dialog d;
         QVERIFY(d.Start());
         d.Say(QStringLiteral("Wie alt bist du?"));
-        QCOMPARE(d.form1.Label2->text(), Statistics(d.form1.Shell().State()));
+        QCOMPARE(d.form1.Label2->text(),
+                 QStringLiteral("Fragen: eins,  Antworten: null,  Mensch: null,  Maschine: null"));
         QCOMPARE(d.form1.Label2->pos(), QPoint(176, 8));
         QCOMPARE(d.form1.Label2->width(), d.form1.Label2->sizeHint().width());
     }
@@ -225,6 +277,19 @@ private slots:
         QCOMPARE(d.responder.messages.last(), QStringLiteral("Dialog wird als Datei Hans.txt gespeichert."));
         QCOMPARE(d.File(QStringLiteral("Hans.txt")), Dialog::AsFile(lines));
         QVERIFY(d.File(QStringLiteral("plaudo.frg")).startsWith("Magst du Müsli?\r\n"));
+    }
+
+    void earlierTranscriptIsKeptLineForLine() {
+        Dialog d;
+        {
+            QFile transcript(d.dir.filePath(QStringLiteral("Hans.txt")));
+            QVERIFY(transcript.open(QIODevice::WriteOnly));
+            transcript.write("\r\nHans: Grüß dich\r\n");
+        }
+        QVERIFY(d.Start());
+        QCOMPARE(d.Lines().mid(0, 3), (QStringList{QString(), QStringLiteral(u"Hans: Grüß dich"), QString()}));
+        QTest::mouseClick(d.form1.Button1, Qt::LeftButton);
+        QVERIFY(d.File(QStringLiteral("Hans.txt")).startsWith("\r\nHans: Grüß dich\r\n\r\n   Dialog vom "));
     }
 
     void farewellEndsTheDialogAndSavesBothFiles() {
