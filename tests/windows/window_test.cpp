@@ -328,6 +328,18 @@ private slots:
         QCOMPARE(d.Lines().size(), before + 5);
     }
 
+    void encyclopediaLookupOpensTheArticleAddress() {
+        Dialog d;
+        PageServer server(QStringLiteral(u"Jürgen Müller"));
+        d.settings.ArticleUrlPrefix = ToCp1252(server.Url(QStringLiteral("/wiki/")));
+        QVERIFY(d.Start());
+        d.Say(QStringLiteral(u"Wer ist Jürgen Müller?"));
+        QVERIFY(d.form2.WebBrowser1);
+        QTRY_VERIFY_WITH_TIMEOUT(d.form2.isVisible(), kPageTimeout);
+        QCOMPARE(server.requestedPaths.first(), QByteArray("/wiki/J%C3%BCrgen_M%C3%BCller"));
+        QCOMPARE(d.Lines().last(), QStringLiteral(u"  Im Internet-Fenster wird die Seite Jürgen Müller angezeigt."));
+    }
+
     void failedLoadReportsNothing() {
         Dialog d;
         QTcpServer closed;
