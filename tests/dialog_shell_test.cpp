@@ -1,0 +1,311 @@
+// The dialog shell: start and end of a dialog, the name check and the turn cycle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/line_file.hpp"
+#include "app/dialog_shell.hpp"
+#include "support/fakes.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fragolin::test {
+namespace {
+
+// Records everything the shell does to its front end, in order, one entry per call.
+class FakeFrontEnd final : public FrontEnd {
+public:
+    std::deque<std::optional<std::string>> names;
+    std::vector<std::string> events;
+    std::vector<std::string> transcript;
+
+    std::optional<std::string> AskPartnerName(std::string_view caption, std::string_view prompt) override {
+        events.push_back("ask " + std::string(caption) + " / " + std::string(prompt));
+        if (names.empty()) return std::nullopt;
+        std::optional<std::string> name = names.front();
+        names.pop_front();
+        return name;
+    }
+    void ShowMessage(std::string_view message) override { events.push_back("message " + std::string(message)); }
+    void LoadTranscript(const std::vector<std::string>& lines) override {
+        transcript = lines;
+        events.push_back("load " + std::to_string(lines.size()));
+    }
+    void AppendTranscriptLine(std::string_view line) override {
+        transcript.emplace_back(line);
+        events.push_back("line " + std::string(line));
+    }
+    std::vector<std::string> TranscriptLines() const override { return transcript; }
+    void HideBrowser() override { events.push_back("hide"); }
+    void Navigate(std::string_view url) override { events.push_back("navigate " + std::string(url)); }
+    void SetStatistics(std::string_view caption) override { events.push_back("statistics " + std::string(caption)); }
+    void Close() override { events.push_back("close"); }
+
+    // The events so far; forgets them.
+    std::vector<std::string> Take() { return std::exchange(events, {}); }
+};
+
+const std::vector<std::string> kGreeting = {
+    "line Hallo Hans. Ich bin Fragolin, Konrads intelligentes Programm.",
+    "line Ich möchte mich mit dir unterhalten, um dir meine Intelligenz zu beweisen. "
+    "Ich will auch wissen, ob du Mensch oder Maschine bist.",
+    "line -> Bitte das Eingabefeld benutzen und mit ENTER abschließen!",
+    "line  Ich bitte auch darum, Groß- und Kleinschreibung zu beachten!",
+};
+constexpr const char* kHeader = "line    Dialog vom 18. Dezember 2026, 14:05 ";
+constexpr const char* kAsk = "ask Name des Dialogpartners / Wie heißt du?";
+constexpr const char* kStatisticsAtStart =
+    "statistics Fragen: null,  Antworten: null,  Mensch: null,  Maschine: null";
+
+class DialogShellTest : public ::testing::Test {
+protected:
+    // A shell over the fake front end in the temporary directory, started with the name.
+    void StartAs(const std::string& name) {
+        ui.names.push_back(name);
+        shell.emplace(ui, settings, clock, random, dir.path());
+        EXPECT_TRUE(shell->Start());
+    }
+
+    std::vector<std::string> FileLines(const std::string& name) {
+        return ReadLines(dir.path(), name).value_or(std::vector<std::string>{});
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    TempDir dir;
+    FixedClock clock;
+    ScriptedRandom random;
+    Settings settings;
+    FakeFrontEnd ui;
+    std::optional<DialogShell> shell;
+};
+
+TEST_F(DialogShellTest, FirstDialogCreatesTheAnswerFileGreetsAndSavesAtTheEnd) {
+    StartAs("Hans");
+    std::vector<std::string> expected = {kAsk, "message Frage-Antwort-Datei plaudo.ant wird angelegt"};
+    expected.insert(expected.end(), kGreeting.begin(), kGreeting.end());
+    expected.insert(expected.end(), {"line ", kHeader, "line Fragolin: Nun Hans, lass uns mit der Unterhaltung beginnen."});
+    EXPECT_EQ(ui.Take(), expected);
+    EXPECT_EQ(shell->State().PendingQuestion, "");
+
+    shell->End();
+    EXPECT_EQ(ui.Take(), std::vector<std::string>{"message Dialog wird als Datei Hans.txt gespeichert."});
+    EXPECT_FALSE(shell->Running());
+    EXPECT_EQ(FileLines("Hans.txt"), ui.transcript);
+    EXPECT_EQ(FileLines("plaudo.frg"), std::vector<std::string>{});
+    EXPECT_TRUE(FileExists(dir.path(), "plaudo.frg"));
+
+    shell->End();  // the end runs once
+    EXPECT_TRUE(ui.Take().empty());
+}
+
+TEST_F(DialogShellTest, SecondDialogShowsTheEarlierTranscriptAndANewHeaderWithoutGreeting) {
+    StartAs("Hans");
+    shell->Turn("");
+    shell->End();
+    const std::vector<std::string> earlier = FileLines("Hans.txt");
+    ui = FakeFrontEnd{};
+
+    StartAs("Hans");
+    EXPECT_EQ(ui.Take(), (std::vector<std::string>{kAsk, "load " + std::to_string(earlier.size()), "line ", kHeader,
+                                                   "line Fragolin: Nun Hans, lass uns mit der Unterhaltung beginnen."}));
+    shell->End();
+    std::vector<std::string> expected = earlier;
+    expected.insert(expected.end(), {"", std::string(kHeader).substr(5),
+                                     "Fragolin: Nun Hans, lass uns mit der Unterhaltung beginnen."});
+    EXPECT_EQ(FileLines("Hans.txt"), expected);
+}
+
+TEST_F(DialogShellTest, FirstQuestionOfTheListOpensTheDialogAndLeavesTheList) {
+    WriteLinesReplacing(dir.path(), "plaudo.frg", {"Magst du Katzen?", "Wo wohnst du?", "Was isst du gern?"});
+    StartAs("Hans");
+    EXPECT_EQ(ui.events.back(), "line Fragolin: Magst du Katzen?");
+    EXPECT_EQ(shell->State().PendingQuestion, "Magst du Katzen?");
+    shell->End();
+    EXPECT_EQ(FileLines("plaudo.frg"), (std::vector<std::string>{"Wo wohnst du?", "Was isst du gern?"}));
+}
+
+TEST_F(DialogShellTest, EmptyFirstQuestionOpensWithThePrefixAlone) {
+    WriteLinesReplacing(dir.path(), "plaudo.frg", {"", "Wo wohnst du?"});
+    StartAs("Hans");
+    EXPECT_EQ(ui.events.back(), "line Fragolin: ");
+    EXPECT_EQ(shell->State().PendingQuestion, "");
+}
+
+TEST_F(DialogShellTest, NoNameOrEndOfInputEndsBeforeAnyFileIsTouched) {
+    for (const std::optional<std::string>& name : {std::optional<std::string>(""), std::optional<std::string>()}) {
+        ui.names = {name};
+        DialogShell noName(ui, settings, clock, random, dir.path());
+        EXPECT_FALSE(noName.Start());
+        EXPECT_FALSE(noName.Running());
+        noName.End();
+    }
+    EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(DialogShellTest, UnsafeNamesAreRefusedAndAskedForAgain) {
+    const std::string longest(251, 'x');  // with ".txt" exactly 255 bytes
+    struct Case { std::string name; bool refused; };
+    const Case cases[] = {
+        {"a/b", true}, {"..\\b", true}, {"Ha\tns", true}, {std::string("Ha\x7Fns"), true}, {".", true},
+        {"..", true}, {longest + "y", true}, {std::string(126, '\xE4'), true},  // "ä" is 2 bytes on disk
+        {longest, false}, {std::string(125, '\xE4'), false}, {"...", false}, {" ", false}, {"Jürgen", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RefuseName(c.name).has_value(), c.refused) << c.name;
+    }
+
+    ui.names = {"../Hans", "Hans"};
+    DialogShell asked(ui, settings, clock, random, dir.path());
+    ASSERT_TRUE(asked.Start());
+    const std::vector<std::string> events = ui.Take();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[0], kAsk);
+    EXPECT_EQ(events[1], "message " + *RefuseName("../Hans"));
+    EXPECT_EQ(events[2], kAsk);
+    EXPECT_EQ(asked.State().PartnerName, "Hans");
+}
+
+TEST_F(DialogShellTest, DirectoryThatCannotBeWrittenStopsTheStart) {
+    ui.names = {"Hans"};
+    DialogShell homeless(ui, settings, clock, random, dir.path() / "missing");
+    EXPECT_THROW(homeless.Start(), FileError);
+    EXPECT_FALSE(homeless.Running());
+}
+
+TEST_F(DialogShellTest, TurnWritesBothLinesAndTheStatistics) {
+    StartAs("Hans");
+    ui.Take();
+    shell->Turn("   ");
+    EXPECT_EQ(ui.Take(), (std::vector<std::string>{"hide", "line Hans:    ", "line Fragolin: Du hast wohl keine Lust mehr?!",
+                                                   kStatisticsAtStart}));
+}
+
+TEST_F(DialogShellTest, FarewellEndsTheDialogAfterItsReplyIsInTheTranscript) {
+    StartAs("Hans");
+    ui.Take();
+    shell->Turn("Tschüss, Fragolin.");
+    EXPECT_EQ(ui.Take(), (std::vector<std::string>{"hide", "line Hans: Tschüss, Fragolin.", "line Fragolin: Tschüss, Hans.",
+                                                   "message Dialog wird als Datei Hans.txt gespeichert.", "close",
+                                                   kStatisticsAtStart}));
+    EXPECT_FALSE(shell->Running());
+    EXPECT_EQ(FileLines("Hans.txt").back(), "Fragolin: Tschüss, Hans.");
+    shell->Turn("Hallo?");  // a closed dialog takes no more turns
+    EXPECT_TRUE(ui.Take().empty());
+}
+
+TEST_F(DialogShellTest, FileErrorAbortsTheTurnWithoutReplyAndTheDialogGoesOn) {
+    WriteLinesReplacing(dir.path(), "plaudo.frg", {"Magst du Katzen?"});
+    StartAs("Hans");
+    std::filesystem::remove(dir.path() / "plaudo.ant");  // the answer to the question cannot be learned
+    ui.Take();
+    shell->Turn("Ja, sehr.");
+    const std::vector<std::string> events = ui.Take();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1], "line Hans: Ja, sehr.");
+    EXPECT_TRUE(events[2].starts_with("message ")) << events[2];
+    EXPECT_EQ(events[3], kStatisticsAtStart);
+    EXPECT_TRUE(shell->Running());
+    shell->Turn("");
+    EXPECT_EQ(ui.Take()[2], "line Fragolin: Du hast wohl keine Lust mehr?!");
+}
+
+TEST_F(DialogShellTest, StatisticsCaptionUsesNumberWordsAndTwoBlanksAfterEachComma) {
+    DialogState s = NewDialogState("Hans");
+    s.QuestionCount = 12;
+    s.AnswerCount = 3;
+    s.HumanScore = 1;
+    s.MachineScore = 0;
+    EXPECT_EQ(StatisticsCaption(s), "Fragen: zwölf,  Antworten: drei,  Mensch: eins,  Maschine: null");
+}
+
+TEST_F(DialogShellTest, ArticleIsOpenedBeforeTheWeatherAndEachRequestIsCleared) {
+    StartAs("Hans");
+    settings.ArticleUrlPrefix = "https://de.example.org/wiki/";
+    // The engine's flags as a rule leaves them; an empty input reaches no rule that touches them.
+    auto& state = const_cast<DialogState&>(shell->State());
+    state.WikipediaRequest = true;
+    state.WeatherRequest = true;
+    state.QuestionKey = "Franz Müller";
+    ui.Take();
+    shell->Turn("");
+    shell->Turn("");
+    const std::vector<std::string> events = ui.Take();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "navigate https://de.example.org/wiki/Franz_M%C3%BCller"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "navigate " + settings.WeatherPageUrl), 1);
+    EXPECT_FALSE(state.WikipediaRequest);
+    EXPECT_FALSE(state.WeatherRequest);
+}
+
+// ---- The reply's finish: capital letter and repetition mark ----
+
+// Runs the finish of the turn cycle on a row of replies; returns what each turn shows.
+std::vector<std::string> Polish(DialogState& s, const std::vector<std::string>& replies) {
+    std::vector<std::string> shown;
+    for (const std::string& reply : replies) {
+        s.Answer = reply;
+        PolishReply(s);
+        shown.push_back(s.Answer);
+    }
+    return shown;
+}
+
+std::vector<std::string> Fillers(int count) {
+    std::vector<std::string> fillers;
+    for (int i = 0; i < count; ++i) fillers.push_back("Eine andere Antwort Nummer " + std::to_string(i) + ".");
+    return fillers;
+}
+
+TEST(PolishReplyTest, RepeatFromTenRepliesBackIsMarkedButNotFromEleven) {
+    for (const int between : {9, 10}) {
+        DialogState s = NewDialogState("Hans");
+        std::vector<std::string> replies = {"Das ist schön."};
+        const std::vector<std::string> fillers = Fillers(between);
+        replies.insert(replies.end(), fillers.begin(), fillers.end());
+        replies.push_back("Das ist schön.");
+        const std::string last = Polish(s, replies).back();
+        EXPECT_EQ(last, between == 9 ? "Wie gesagt: Das ist schön." : "Das ist schön.") << between;
+        EXPECT_EQ(s.AnswerRepeated, between == 9);
+        EXPECT_EQ(s.RecentAnswers.size(), 10u);
+        EXPECT_EQ(s.RecentAnswers.front(), "Das ist schön.");
+    }
+}
+
+TEST(PolishReplyTest, ThreeTimesInARowIsPlainThenMarkedTwice) {
+    DialogState s = NewDialogState("Hans");
+    EXPECT_EQ(Polish(s, {"Bist du sicher?", "Bist du sicher?", "Bist du sicher?"}),
+              (std::vector<std::string>{"Bist du sicher?", "Noch einmal: Bist du sicher?", "Noch einmal: Bist du sicher?"}));
+    EXPECT_EQ(s.RecentAnswers, (std::vector<std::string>(3, "Bist du sicher?")));
+}
+
+TEST(PolishReplyTest, RepliesUnderEightCharactersAreNeverMarked) {
+    DialogState s = NewDialogState("Hans");
+    EXPECT_EQ(Polish(s, {"Na und?", "Na und?", "Na und?"}), (std::vector<std::string>(3, "Na und?")));
+    EXPECT_FALSE(s.AnswerRepeated);
+    EXPECT_EQ(Polish(s, {"Na und!!", "Na und!!"}).back(), "Wie gesagt: Na und!!");  // eight are enough
+}
+
+TEST(PolishReplyTest, RepeatIgnoresCaseIncludingUmlauts) {
+    DialogState s = NewDialogState("Hans");
+    EXPECT_EQ(Polish(s, {"Über alles gern.", "über ALLES GERN."}).back(), "Wie gesagt: über ALLES GERN.");
+}
+
+TEST(PolishReplyTest, FirstLetterIsCapitalisedForAToZOnly) {
+    DialogState s = NewDialogState("Hans");
+    EXPECT_EQ(Polish(s, {"ja, ich kann rechnen.", "über dich.", " ja.", ""}),
+              (std::vector<std::string>{"Ja, ich kann rechnen.", "über dich.", " ja.", ""}));
+    EXPECT_EQ(s.RecentAnswers.front(), "");
+}
+
+}  // namespace
+}  // namespace fragolin::test

@@ -1,0 +1,266 @@
+// The terminal dialog, run as the built program with piped standard input.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/text.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fragolin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The program running in a working directory of its own; its output goes to files
+// beside that directory, so the directory holds only what the program writes.
+class Program {
+public:
+    explicit Program(std::vector<std::string> arguments = {"--console"}, bool removeDirectory = false) {
+        fs::create_directories(work_);
+        int input[2];
+        if (pipe(input) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(input[0], STDIN_FILENO);
+            close(input[0]);
+            close(input[1]);
+            const int out = open(OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, STDOUT_FILENO);
+            dup2(err, STDERR_FILENO);
+            if (chdir(work_.c_str()) != 0) _exit(126);
+            if (removeDirectory) fs::remove(work_);
+            std::vector<char*> argv = {const_cast<char*>(FRAGOLIN_BINARY)};
+            for (std::string& argument : arguments) argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            execv(FRAGOLIN_BINARY, argv.data());
+            _exit(127);
+        }
+        close(input[0]);
+        input_ = input[1];
+    }
+    ~Program() {
+        CloseInput();
+        if (pid_ > 0) Wait();
+    }
+
+    void Write(const std::string& text) {
+        ASSERT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    void CloseInput() {
+        if (input_ >= 0) close(input_);
+        input_ = -1;
+    }
+    // Waits until the output holds the text (the program answers within moments).
+    bool WaitForOutput(const std::string& utf8) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (Out().find(utf8) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    void Signal(int signal) { kill(pid_, signal); }
+    // The exit status, or -1 when the program did not exit normally.
+    int Wait() {
+        CloseInput();
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Out() const { return Slurp(OutPath()); }
+    std::string Err() const { return Slurp(ErrPath()); }
+    // Standard output as Windows-1252 lines, comparable with the literals here.
+    std::vector<std::string> OutLines() const { return SplitLines(Utf8ToCp1252(Out())); }
+    const fs::path& Work() const { return work_; }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(work_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    fs::path OutPath() const { return base_.path() / "out"; }
+    fs::path ErrPath() const { return base_.path() / "err"; }
+
+    TempDir base_;
+    fs::path work_ = base_.path() / "work";
+    pid_t pid_ = -1;
+    int input_ = -1;
+};
+
+// Runs a whole dialog on the given input in the program's directory.
+int RunDialog(Program& program, const std::string& input) {
+    program.Write(input);
+    return program.Wait();
+}
+
+constexpr const char* kStatisticsAtStart = "Fragen: null,  Antworten: null,  Mensch: null,  Maschine: null";
+
+TEST(TerminalTest, FirstDialogShowsEveryLineAndSavesTheFiles) {
+    Program program;
+    ASSERT_EQ(RunDialog(program, "Hans\nWas kann man gut essen?\n\n"), 0) << program.Err();
+    const std::vector<std::string> lines = program.OutLines();
+    const std::vector<std::string> expected = {
+        "Wie heißt du?",
+        "Frage-Antwort-Datei plaudo.ant wird angelegt",
+        "Hallo Hans. Ich bin Fragolin, Konrads intelligentes Programm.",
+        "Ich möchte mich mit dir unterhalten, um dir meine Intelligenz zu beweisen. "
+        "Ich will auch wissen, ob du Mensch oder Maschine bist.",
+        "-> Bitte das Eingabefeld benutzen und mit ENTER abschließen!",
+        " Ich bitte auch darum, Groß- und Kleinschreibung zu beachten!",
+        "",
+        "HEADER",
+        "Fragolin: Nun Hans, lass uns mit der Unterhaltung beginnen.",
+        "Hans: Was kann man gut essen?",
+        "Fragolin: Ich esse am liebsten Pixelsalat.",
+        kStatisticsAtStart,
+        "Hans: ",
+        "Fragolin: Du hast wohl keine Lust mehr?!",
+        kStatisticsAtStart,
+        "Dialog wird als Datei Hans.txt gespeichert.",
+    };
+    ASSERT_EQ(lines.size(), expected.size()) << program.Out();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] == std::string("HEADER")) {
+            EXPECT_TRUE(std::regex_match(lines[i], std::regex("   Dialog vom [1-9][0-9]?\\. [A-Za-z\xE4]+ [0-9]{4}, [0-2][0-9]:[0-5][0-9] ")))
+                << lines[i];
+        } else {
+            EXPECT_EQ(lines[i], expected[i]) << "line " << i;
+        }
+    }
+    EXPECT_EQ(program.Files(), (std::vector<std::string>{"Hans.txt", "plaudo.ant", "plaudo.frg"}));
+    // The transcript file holds the transcript lines, with CR LF.
+    std::vector<std::string> transcript(expected.begin() + 2, expected.end() - 1);
+    transcript.erase(std::remove(transcript.begin(), transcript.end(), kStatisticsAtStart), transcript.end());
+    transcript[5] = lines[7];
+    std::string file;
+    for (const std::string& line : transcript) file += line + "\r\n";
+    EXPECT_EQ(Slurp(program.Work() / "Hans.txt"), file);
+    EXPECT_EQ(program.Out().find('\x1b'), std::string::npos);  // no escape sequences into a pipe
+}
+
+TEST(TerminalTest, SecondDialogShowsTheEarlierTranscriptAndANewHeader) {
+    Program first;
+    ASSERT_EQ(RunDialog(first, "Hans\nHallo.\n"), 0);
+    const std::vector<std::string> earlier = SplitLines(Utf8ToCp1252(Slurp(first.Work() / "Hans.txt")));
+
+    Program second;
+    fs::copy(first.Work(), second.Work(), fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    ASSERT_EQ(RunDialog(second, "Hans\n"), 0);
+    std::vector<std::string> lines = second.OutLines();
+    ASSERT_EQ(lines.size(), 1 + earlier.size() + 4);
+    EXPECT_EQ(lines[0], "Wie heißt du?");
+    for (std::size_t i = 0; i < earlier.size(); ++i) EXPECT_EQ(lines[1 + i] + "\r", earlier[i]);
+    EXPECT_EQ(lines[1 + earlier.size()], "");
+    EXPECT_TRUE(lines[2 + earlier.size()].starts_with("   Dialog vom "));
+    EXPECT_EQ(lines[3 + earlier.size()], "Fragolin: Nun Hans, lass uns mit der Unterhaltung beginnen.");
+    EXPECT_EQ(lines.back(), "Dialog wird als Datei Hans.txt gespeichert.");
+}
+
+TEST(TerminalTest, EmptyNameOrNoInputEndsTouchingNoFile) {
+    for (const char* input : {"\n", ""}) {
+        Program program;
+        EXPECT_EQ(RunDialog(program, input), 0);
+        EXPECT_EQ(program.OutLines(), std::vector<std::string>{"Wie heißt du?"});
+        EXPECT_TRUE(program.Files().empty());
+    }
+}
+
+TEST(TerminalTest, UnsafeNameIsRefusedAndAskedAgain) {
+    Program program;
+    ASSERT_EQ(RunDialog(program, "../Hans\nHans\n"), 0);
+    const std::vector<std::string> lines = program.OutLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Wie heißt du?");
+    EXPECT_TRUE(lines[1].starts_with("Der Name darf weder")) << lines[1];
+    EXPECT_EQ(lines[2], "Wie heißt du?");
+    EXPECT_EQ(program.Files(), (std::vector<std::string>{"Hans.txt", "plaudo.ant", "plaudo.frg"}));
+}
+
+TEST(TerminalTest, SignalsEndTheDialogAndSave) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        Program program;
+        program.Write("Hans\nHallo.\n");
+        ASSERT_TRUE(program.WaitForOutput("Maschine: ")) << program.Out();
+        program.Signal(signal);
+        EXPECT_EQ(program.Wait(), 0) << signal;
+        const std::vector<std::string> lines = program.OutLines();
+        EXPECT_EQ(lines.back(), "Dialog wird als Datei Hans.txt gespeichert.") << signal;
+        const std::vector<std::string> saved = SplitLines(Slurp(program.Work() / "Hans.txt"));
+        ASSERT_FALSE(saved.empty());
+        EXPECT_TRUE(saved.back().starts_with("Fragolin: ")) << signal;
+    }
+}
+
+TEST(TerminalTest, OutputIsUtf8AndTheTranscriptFileIsNamedInUtf8WithWindows1252Inside) {
+    // The name typed in UTF-8, and once as a Windows-1252 byte, which is not UTF-8.
+    for (const char* name : {"J\xC3\xBCrgen\n", "J\xFCrgen\n"}) {
+        Program program;
+        ASSERT_EQ(RunDialog(program, name), 0);
+        EXPECT_NE(program.Out().find("Hallo J\xC3\xBCrgen. "), std::string::npos);
+        EXPECT_NE(program.Out().find("Wie hei\xC3\x9Ft du?"), std::string::npos);
+        const fs::path transcript = program.Work() / "J\xC3\xBCrgen.txt";
+        ASSERT_TRUE(fs::exists(transcript));
+        const std::string content = Slurp(transcript);
+        EXPECT_TRUE(content.starts_with("Hallo J\xFCrgen. Ich bin Fragolin")) << content;
+        EXPECT_NE(content.find("\r\n"), std::string::npos);
+    }
+}
+
+TEST(TerminalTest, NoticesNeverBeginWithAPrefix) {
+    Program program;
+    ASSERT_EQ(RunDialog(program, "Fragen\n\n"), 0);
+    const std::vector<std::string> lines = program.OutLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("- ") + kStatisticsAtStart), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Fragen: "), lines.end());  // the partner's own line
+}
+
+TEST(TerminalTest, DialogThatCannotStartSaysWhyAndFails) {
+    Program program({"--console"}, true);  // the working directory is gone
+    const int status = RunDialog(program, "Hans\nHallo.\n");
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -1);
+    EXPECT_NE(program.Err().find("Der Dialog kann nicht beginnen"), std::string::npos) << program.Err();
+}
+
+TEST(TerminalTest, OptionsGiveTheirExitStatus) {
+    Program help({"--help"});
+    EXPECT_EQ(help.Wait(), 0);
+    EXPECT_NE(help.Out().find("--seed"), std::string::npos);
+    Program wrong({"--colour"});
+    EXPECT_EQ(wrong.Wait(), 2);
+    EXPECT_NE(wrong.Err().find("--seed"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fragolin::test
