@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -162,6 +163,23 @@ private slots:
 
         environment.Set("QT_QPA_PLATFORM", "offscreen");
         QVERIFY(DisplayAvailable());
+    }
+
+    void withoutADisplayTheProgramHoldsTheDialogInTheTerminal() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
+                                    QStringLiteral("WAYLAND_DISPLAY")})
+            environment.remove(name);
+        QTemporaryDir directory(QDir::current().filePath(QStringLiteral("program-XXXXXX")));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(directory.path());
+        program.start(QStringLiteral(FRAGOLIN_BINARY), QStringList());
+        program.closeWriteChannel();  // no name: the dialog ends at once
+        QVERIFY(program.waitForFinished(kPageTimeout));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), QStringLiteral(u"Wie heißt du?"));
     }
 
     void mainWindowHasItsLayout() {
