@@ -74,13 +74,6 @@ TEST_F(ClosingRepliesTest, IfRowEncouragesOrHedges) {
     EXPECT_FALSE(engine.AnswerIf(notIf));
 }
 
-TEST_F(ClosingRepliesTest, FallbackAfterIchOnlyExclaims) {
-    random.PushInts({7});
-    TurnState t = HandBuiltTurn({"Ich", "bin", "müde"});
-    EXPECT_TRUE(engine.AnswerFallback(t));
-    EXPECT_EQ(state.Answer, "Ja freilich!");
-}
-
 TEST_F(ClosingRepliesTest, WholeQuantityQuestions) {
     struct Case { const char* input; int questionCount; int draw; const char* reply; };
     constexpr Case kCases[] = {

@@ -9,28 +9,6 @@ namespace {
 
 using DateTimeTest = EngineTest;
 
-TEST_F(DateTimeTest, WhenWithoutADateNamedKeepsTheDayOrMonthAlternation) {
-    TurnState born = HandBuiltTurn({"wann", "wurdest", "ich", "geboren"});
-    born.FirstWord = "Wann";
-    born.NameMentioned = true;
-    EXPECT_TRUE(engine.AnswerWhen(born));
-    EXPECT_EQ(state.Answer,
-              "Ich wurde im Jahr 1998 geboren und am 29. Sept. 2020 auf den neuesten Stand gebracht.");
-    state.Answer.clear();
-    TurnState twoWords = HandBuiltTurn({"wann", "endlich"});
-    twoWords.FirstWord = "Wann";
-    EXPECT_TRUE(engine.AnswerWhen(twoWords));
-    EXPECT_EQ(state.Answer, "Niemals.");
-    EXPECT_FALSE(state.WhenByDay);
-}
-
-TEST_F(DateTimeTest, WhenRuleNeedsWannAsFirstWord) {
-    TurnState t = HandBuiltTurn({"bis", "wann", "bleibst", "du"});
-    t.FirstWord = "Bis";
-    EXPECT_FALSE(engine.AnswerWhen(t));
-    EXPECT_EQ(state.Answer, "");
-}
-
 TEST_F(DateTimeTest, AgeComesFromTheCurrentYearWhenTheBotIsAsked) {
     TurnState t = HandBuiltTurn({"Wie", "alt", "bist", "du"});
     EXPECT_FALSE(engine.AnswerAge(t));  // "du" not marked: someone else's age

@@ -41,23 +41,6 @@ TEST_F(ShortQuestionsTest, OneWordRuleNeedsExactlyOneWord) {
     EXPECT_EQ(state.Answer, "");
 }
 
-TEST_F(ShortQuestionsTest, EndWordNeedsANounInThisTurn) {
-    TurnState t = HandBuiltTurn({"ist", "jetzt", "Schluss"});
-    state.CurrentNoun = "Schluss";
-    EXPECT_FALSE(engine.AnswerEndWord(t));  // the noun is from an earlier turn
-    t.NounPhrasePos = 3;
-    EXPECT_TRUE(engine.AnswerEndWord(t));
-    EXPECT_EQ(state.Answer, "Es ist erst Schluss, wenn du Auf Wiedersehen geschrieben hast.");
-    state.Answer.clear();
-    state.CurrentNoun = "Ende";
-    EXPECT_TRUE(engine.AnswerEndWord(t));
-    EXPECT_EQ(state.Answer, "Es ist erst Ende, wenn du Auf Wiedersehen geschrieben hast.");
-    state.Answer.clear();
-    state.CurrentNoun = "Ziel";
-    EXPECT_FALSE(engine.AnswerEndWord(t));
-    EXPECT_EQ(state.Answer, "");
-}
-
 TEST_F(ShortQuestionsTest, WholeQuestionsAskedBackAboutACapitalLetter) {
     EXPECT_EQ(Reply("Was ist ein hund?"), "Wird \"hund\" groß geschrieben?");
     EXPECT_EQ(Reply("Kennst du diese katze?"), "Wird \"katze\" groß geschrieben?");

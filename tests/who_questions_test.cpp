@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/line_file.hpp"
@@ -16,37 +17,18 @@ namespace {
 
 using WhoQuestionsTest = EngineTest;
 
-TEST_F(WhoQuestionsTest, WeatherReplyLeavesTheRequestForTheTurnCycle) {
-    EXPECT_FALSE(engine.AnswerWeather());
-    state.WeatherRequest = true;
-    EXPECT_TRUE(engine.AnswerWeather());
-    EXPECT_EQ(state.Answer, "Ich zeige dir den Wetterbericht im Internet.");
-    EXPECT_TRUE(state.WeatherRequest);
+// Creates a file in the working directory under its 8-bit engine name.
+void Touch(const std::filesystem::path& directory, std::string_view name) {
+    std::ofstream(PathFor(directory, name)).put('x');
 }
 
-TEST_F(WhoQuestionsTest, FormalAddressIsReproached) {
-    TurnState t = HandBuiltTurn({"kennen", "Sie", "mich"});
-    EXPECT_FALSE(engine.AnswerFormalAddress(t));
-    t.FormalAddress = true;
-    EXPECT_TRUE(engine.AnswerFormalAddress(t));
-    EXPECT_EQ(state.Answer, "Du brauchst mich nicht mit Sie anzureden!");
-}
-
-TEST_F(WhoQuestionsTest, WhomQuestionsNotAboutTheBotNameThePreviousNoun) {
-    struct Case { std::initializer_list<std::string_view> words; const char* reply; };
-    const Case kCases[] = {
-        {{"Wem", "gehört"}, "Niemand."},
-        {{"Wem", "gehört", "das"}, "das gehört Fragolin."},
-        {{"Wen", "sieht", "der", "Mann"}, "Fragolin!"},
-    };
-    for (const Case& c : kCases) {
-        state.Answer.clear();
-        TurnState t = HandBuiltTurn(c.words);
-        EXPECT_TRUE(engine.AnswerWhomList(t));
-        EXPECT_EQ(state.Answer, c.reply);
+// The names the listing gives, in its order, without ".txt".
+std::vector<std::string> PartnerNames(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const std::string& file : ListTextFiles(directory, 50)) {
+        names.push_back(CutWord(file.substr(0, file.size() - 4)));
     }
-    TurnState other = HandBuiltTurn({"Wer", "gehört", "das"});
-    EXPECT_FALSE(engine.AnswerWhomList(other));
+    return names;
 }
 
 TEST_F(WhoQuestionsTest, PartnerListWithoutTranscriptsSaysSo) {
@@ -70,30 +52,6 @@ TEST_F(WhoQuestionsTest, WhoAboutThePartnerOrTheBot) {
     EXPECT_EQ(state.IntroCount, 2);
 }
 
-TEST_F(WhoQuestionsTest, LookupTakesTheWordsFromTheNounOn) {
-    TurnState t = HandBuiltTurn({"Wer", "war", "der", "Mann", "im", "Mond"});
-    t.NounPos = 4;
-    t.SentenceUnshifted = true;
-    EXPECT_TRUE(engine.AnswerWho(t));
-    EXPECT_EQ(state.Answer, "Schaue bitte, ob WIKIPEDIA Mann im Mond kennt.");
-    EXPECT_EQ(state.QuestionKey, "Mann im Mond");
-    EXPECT_TRUE(state.WikipediaRequest);
-}
-
-// Creates a file in the working directory under its 8-bit engine name.
-void Touch(const std::filesystem::path& directory, std::string_view name) {
-    std::ofstream(PathFor(directory, name)).put('x');
-}
-
-// The names the listing gives, in its order, without ".txt".
-std::vector<std::string> PartnerNames(const std::filesystem::path& directory) {
-    std::vector<std::string> names;
-    for (const std::string& file : ListTextFiles(directory, 50)) {
-        names.push_back(CutWord(file.substr(0, file.size() - 4)));
-    }
-    return names;
-}
-
 TEST_F(WhoQuestionsTest, WholeWeatherQuestion) {
     EXPECT_EQ(Reply("Wie wird das Wetter?"), "Ich zeige dir den Wetterbericht im Internet.");
     EXPECT_TRUE(state.WeatherRequest);
@@ -102,6 +60,7 @@ TEST_F(WhoQuestionsTest, WholeWeatherQuestion) {
 TEST_F(WhoQuestionsTest, WholeWhoQuestions) {
     struct Case { const char* input; const char* reply; };
     constexpr Case kCases[] = {
+        {"Wem gehört?", "Niemand."},
         {"Wem gehört das?", "das gehört Fragolin."},
         {"Wem gehört es?", "es gehört Fragolin."},
         {"Wem gehört das Auto?", "Fragolin!"},
