@@ -74,11 +74,57 @@ TEST_F(ClosingRepliesTest, IfRowEncouragesOrHedges) {
     EXPECT_FALSE(engine.AnswerIf(notIf));
 }
 
-TEST_F(ClosingRepliesTest, FallbackAfterIchOnlyExclaims) {
-    random.PushInts({7});
-    TurnState t = HandBuiltTurn({"Ich", "bin", "müde"});
-    EXPECT_TRUE(engine.AnswerFallback(t));
-    EXPECT_EQ(state.Answer, "Ja freilich!");
+TEST_F(ClosingRepliesTest, WholeQuantityQuestions) {
+    struct Case { const char* input; int questionCount; int draw; const char* reply; };
+    constexpr Case kCases[] = {
+        {"Wieviel Fragen habe ich gestellt?", 4, 0, "vier Fragen."},  // counted: 5
+        {"Wieviel Fragen habe ich gestellt?", 0, 0, "null Fragen."},
+        {"Wieviele Minuten hat eine Stunde?", 0, 0, "60 Minuten."},
+        {"Wieviel EURO bekomme ich?", 0, 0, "null EURO."},
+        {"Wieviel Zeit hast du?", 0, 33, "35 Minuten."},
+        {"Wieviel Geld hast du?", 0, 15, "17 €."},
+    };
+    for (const Case& c : kCases) {
+        state.QuestionCount = c.questionCount;
+        random.SetFallback(c.draw, 0.0);
+        state.RecentInputs.clear();  // a repeated question would be remarked on
+        EXPECT_EQ(Reply(c.input), c.reply) << c.input;
+    }
+    EXPECT_EQ(state.LastUnit, "€");
+}
+
+TEST_F(ClosingRepliesTest, WholeQuantityQuestionsBorrowTheLastUnit) {
+    random.SetFallback(40, 0.0);
+    EXPECT_EQ(Reply("Wieviel kostet ein Auto?"), "ein Auto kostet 42 Pfund.");
+    EXPECT_EQ(Reply("Wieviel Geld hast du?"), "42 €.");
+    EXPECT_EQ(Reply("Wie viel kostet das?"), "42 €.");
+}
+
+TEST_F(ClosingRepliesTest, WholePerhapsQuestion) {
+    random.PushInts({2});
+    EXPECT_EQ(Reply("Vielleicht regnet es morgen?"), " möglicherweise regnet es morgen :-)");
+}
+
+TEST_F(ClosingRepliesTest, WholeIfQuestions) {
+    // The lead words are turned towards the bot first: "Wenn ich" reaches the row
+    // as "Wenn du", and "Wenn du" no longer reads "Wenn".
+    random.PushInts({0, 1});
+    EXPECT_EQ(Reply("Wenn ich gehe?"), "Nur zu!");
+    EXPECT_EQ(Reply("Wenn es regnet?"), "eventuell...");
+    EXPECT_EQ(Reply("Wenn du willst?"), "vielleicht wenn ich will.");
+}
+
+TEST_F(ClosingRepliesTest, WholeFallbackQuestions) {
+    random.PushInts({1, 7});
+    EXPECT_EQ(Reply("Muss man das?"), "vielleicht muss man das.");
+    EXPECT_EQ(Reply("Ich bin müde?"), "Ja freilich!");
+}
+
+TEST_F(ClosingRepliesTest, FallbackEchoMayPlantATypo) {
+    random.PushInts({1});
+    random.PushReals({0.9});
+    EXPECT_EQ(Reply("Muss man im Sommer schwimmen?"), "vielleicht muss man im Sommer schwmimen.");
+    EXPECT_EQ(state.MisspeltWord, "schwmimen");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Short questions: the capital-letter question back, one-word questions, "Ende"/"Schluss".
 #include <gtest/gtest.h>
 
+#include "analysis/text.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/hand_built_turn.hpp"
 
@@ -40,21 +41,56 @@ TEST_F(ShortQuestionsTest, OneWordRuleNeedsExactlyOneWord) {
     EXPECT_EQ(state.Answer, "");
 }
 
-TEST_F(ShortQuestionsTest, EndWordNeedsANounInThisTurn) {
-    TurnState t = HandBuiltTurn({"ist", "jetzt", "Schluss"});
-    state.CurrentNoun = "Schluss";
-    EXPECT_FALSE(engine.AnswerEndWord(t));  // the noun is from an earlier turn
-    t.NounPhrasePos = 3;
-    EXPECT_TRUE(engine.AnswerEndWord(t));
-    EXPECT_EQ(state.Answer, "Es ist erst Schluss, wenn du Auf Wiedersehen geschrieben hast.");
-    state.Answer.clear();
-    state.CurrentNoun = "Ende";
-    EXPECT_TRUE(engine.AnswerEndWord(t));
-    EXPECT_EQ(state.Answer, "Es ist erst Ende, wenn du Auf Wiedersehen geschrieben hast.");
-    state.Answer.clear();
-    state.CurrentNoun = "Ziel";
-    EXPECT_FALSE(engine.AnswerEndWord(t));
-    EXPECT_EQ(state.Answer, "");
+TEST_F(ShortQuestionsTest, WholeQuestionsAskedBackAboutACapitalLetter) {
+    EXPECT_EQ(Reply("Was ist ein hund?"), "Wird \"hund\" groß geschrieben?");
+    EXPECT_EQ(Reply("Kennst du diese katze?"), "Wird \"katze\" groß geschrieben?");
+    const char* kNotAsked[] = {
+        "Was ist ein Hund?",       // a capitalised word
+        "Was ist das 2 hund?",     // a number counts as a noun
+        "Was bedeutet das hier?",  // "das" is left out
+        "Ist die?",                // two words only
+    };
+    for (const char* input : kNotAsked) {
+        EXPECT_FALSE(StartsWith(Reply(input), "Wird \"")) << input;
+    }
+}
+
+TEST_F(ShortQuestionsTest, WholeOneWordQuestions) {
+    struct Case { const char* input; const char* reply; };
+    constexpr Case kCases[] = {
+        {"Weswegen?", "Wegen Fragolin!"},
+        {"Wann denn?", "Heute."},
+        {"Warum nicht?", "Weil es keinen Sinn ergibt."},
+        {"Warum?", "Weil es Sinn macht."},
+        {"Wieso?", "Sag selbst: Wieso denn?"},
+        {"Weshalb?", "Sag selbst: Weshalb denn?"},
+        {"Wer?", "Sag selbst: Wer denn?"},
+        {"Wo?", "Sag selbst: Wo denn?"},
+        {"Was?", "Sag selbst: Was denn?"},
+        {"Wem?", "Sag selbst: Wem denn?"},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(Reply(c.input), c.reply) << c.input;
+}
+
+TEST_F(ShortQuestionsTest, WholeOneWordQuestionWithoutQuestionWordGoesByParity) {
+    random.PushInts({0, 1});
+    EXPECT_EQ(Reply("Echt?"), "Denk an Fragolin, Anna!");  // short: not counted, 0 is even
+    EXPECT_EQ(Reply("Tee oder?"), "Es geht um Fragolin, Anna!");  // the final "oder" goes
+    state.QuestionCount = 1;
+    EXPECT_EQ(Reply("Echt?"), "Bitte frage mich in einem ganzen Satz!");
+}
+
+TEST_F(ShortQuestionsTest, LoneWelcheIsNoOneWordQuestion) {
+    EXPECT_NE(Reply("Welche?"), "Sag selbst: Welche denn?");
+}
+
+TEST_F(ShortQuestionsTest, WholeEndWordQuestions) {
+    EXPECT_EQ(Reply("Ist jetzt Schluss?"),
+              "Es ist erst Schluss, wenn du Auf Wiedersehen geschrieben hast.");
+    EXPECT_EQ(Reply("Ist das das Ende?"),
+              "Es ist erst Ende, wenn du Auf Wiedersehen geschrieben hast.");
+    EXPECT_NE(Reply("Ist es jetzt aus?"),
+              "Es ist erst Ende, wenn du Auf Wiedersehen geschrieben hast.");
 }
 
 }  // namespace

@@ -1,6 +1,14 @@
 // Who-questions and lookups: weather, "Wem"/"Wen", the "Sie" reproach and "Wer".
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/line_file.hpp"
+#include "analysis/text.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/hand_built_turn.hpp"
 
@@ -9,44 +17,22 @@ namespace {
 
 using WhoQuestionsTest = EngineTest;
 
-TEST_F(WhoQuestionsTest, WeatherReplyLeavesTheRequestForTheTurnCycle) {
-    EXPECT_FALSE(engine.AnswerWeather());
-    state.WeatherRequest = true;
-    EXPECT_TRUE(engine.AnswerWeather());
-    EXPECT_EQ(state.Answer, "Ich zeige dir den Wetterbericht im Internet.");
-    EXPECT_TRUE(state.WeatherRequest);
+// Creates a file in the working directory under its 8-bit engine name.
+void Touch(const std::filesystem::path& directory, std::string_view name) {
+    std::ofstream(PathFor(directory, name)).put('x');
 }
 
-TEST_F(WhoQuestionsTest, FormalAddressIsReproached) {
-    TurnState t = HandBuiltTurn({"kennen", "Sie", "mich"});
-    EXPECT_FALSE(engine.AnswerFormalAddress(t));
-    t.FormalAddress = true;
-    EXPECT_TRUE(engine.AnswerFormalAddress(t));
-    EXPECT_EQ(state.Answer, "Du brauchst mich nicht mit Sie anzureden!");
-}
-
-TEST_F(WhoQuestionsTest, WhomQuestionsNotAboutTheBotNameThePreviousNoun) {
-    struct Case { std::initializer_list<std::string_view> words; const char* reply; };
-    const Case kCases[] = {
-        {{"Wem", "gehört"}, "Niemand."},
-        {{"Wem", "gehört", "das"}, "das gehört Fragolin."},
-        {{"Wen", "sieht", "der", "Mann"}, "Fragolin!"},
-    };
-    for (const Case& c : kCases) {
-        state.Answer.clear();
-        TurnState t = HandBuiltTurn(c.words);
-        EXPECT_TRUE(engine.AnswerWhomList(t));
-        EXPECT_EQ(state.Answer, c.reply);
+// The names the listing gives, in its order, without ".txt".
+std::vector<std::string> PartnerNames(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const std::string& file : ListTextFiles(directory, 50)) {
+        names.push_back(CutWord(file.substr(0, file.size() - 4)));
     }
-    TurnState other = HandBuiltTurn({"Wer", "gehört", "das"});
-    EXPECT_FALSE(engine.AnswerWhomList(other));
+    return names;
 }
 
 TEST_F(WhoQuestionsTest, PartnerListWithoutTranscriptsSaysSo) {
-    TurnState t = HandBuiltTurn({"Wem", "vertraue", "ich"});
-    t.NameMentioned = true;
-    EXPECT_TRUE(engine.AnswerWhomList(t));
-    EXPECT_EQ(state.Answer, "Bisher habe ich mit niemandem geplaudert.");
+    EXPECT_EQ(Reply("Wem vertraust du?"), "Bisher habe ich mit niemandem geplaudert.");
 }
 
 TEST_F(WhoQuestionsTest, WhoAboutThePartnerOrTheBot) {
@@ -66,14 +52,92 @@ TEST_F(WhoQuestionsTest, WhoAboutThePartnerOrTheBot) {
     EXPECT_EQ(state.IntroCount, 2);
 }
 
-TEST_F(WhoQuestionsTest, LookupTakesTheWordsFromTheNounOn) {
-    TurnState t = HandBuiltTurn({"Wer", "war", "der", "Mann", "im", "Mond"});
-    t.NounPos = 4;
-    t.SentenceUnshifted = true;
-    EXPECT_TRUE(engine.AnswerWho(t));
-    EXPECT_EQ(state.Answer, "Schaue bitte, ob WIKIPEDIA Mann im Mond kennt.");
-    EXPECT_EQ(state.QuestionKey, "Mann im Mond");
-    EXPECT_TRUE(state.WikipediaRequest);
+TEST_F(WhoQuestionsTest, WholeWeatherQuestion) {
+    EXPECT_EQ(Reply("Wie wird das Wetter?"), "Ich zeige dir den Wetterbericht im Internet.");
+    EXPECT_TRUE(state.WeatherRequest);
+}
+
+TEST_F(WhoQuestionsTest, WholeWhoQuestions) {
+    struct Case { const char* input; const char* reply; };
+    constexpr Case kCases[] = {
+        {"Wem gehört?", "Niemand."},
+        {"Wem gehört das?", "das gehört Fragolin."},
+        {"Wem gehört es?", "es gehört Fragolin."},
+        {"Wem gehört das Auto?", "Fragolin!"},
+        {"Wen sieht der Mann?", "Fragolin!"},
+        {"Wer kommt heute?", "Fragolin kommt heute."},
+        {"Kennen Sie mich?", "Du brauchst mich nicht mit Sie anzureden!"},  // "Sie" becomes the last noun
+        {"Wer bin ich?", "Anna!"},
+        {"Wer bist du?", "Ich bin Fragolin, Konrads intelligentes Programm."},
+        {"Wer ist dein Vater?", "Konrad Pfeiffer ist mein Vater"},
+        {"Wer sind deine Eltern?", " meine Eltern sind meine Freunde!"},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(Reply(c.input), c.reply) << c.input;
+    EXPECT_EQ(state.IntroCount, 2);
+}
+
+TEST_F(WhoQuestionsTest, WhoIsSomethingByParity) {
+    state.QuestionCount = 1;  // counted: 2, even
+    EXPECT_EQ(Reply("Wer ist klug?"), "Ich bin klug!");
+    EXPECT_EQ(Reply("Wer ist schlau?"), "Du bist schlau!");
+}
+
+TEST_F(WhoQuestionsTest, WholeLookupsInTheEncyclopedia) {
+    struct Case { const char* input; const char* term; };
+    constexpr Case kCases[] = {
+        {"Wer ist Zizere Vavavero?", "Zizere Vavavero"},
+        {"Wer ist der Papst?", "Papst"},
+        {"Wer ist denn der Mann im Mond?", "Mann im Mond"},
+        {"Wer war Konrad Zuse?", "Konrad Zuse"},
+    };
+    for (const Case& c : kCases) {
+        state.WikipediaRequest = false;
+        EXPECT_EQ(Reply(c.input), std::string("Schaue bitte, ob WIKIPEDIA ") + c.term + " kennt.");
+        EXPECT_EQ(state.QuestionKey, c.term);
+        EXPECT_TRUE(state.WikipediaRequest) << c.input;
+    }
+}
+
+TEST_F(WhoQuestionsTest, NoLookupForALateNounOrAShiftedSentence) {
+    state.QuestionCount = 0;  // counted: 1, odd
+    EXPECT_EQ(Reply("Wer ist heute der beste Mann?"), "Du bist heute der beste Mann!");
+    state.QuestionCount = 1;
+    EXPECT_EQ(Reply("Wer ist mein Freund?"), "Ich bin dein Freund!");
+    EXPECT_FALSE(state.WikipediaRequest);
+}
+
+TEST_F(WhoQuestionsTest, PartnerListOfThreeInDirectoryOrder) {
+    for (const char* name : {"Anna.txt", "Bernd.txt", "Carla.txt"}) Touch(dir.path(), name);
+    const std::vector<std::string> names = PartnerNames(dir.path());
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(Reply("Wem vertraust du?"), names[0] + ", " + names[1] + " und " + names[2] + "!");
+    EXPECT_EQ(Reply("Wem gehören Sie?"), names[0] + ", " + names[1] + " und " + names[2] + "!");
+}
+
+TEST_F(WhoQuestionsTest, PartnerListLeavesOutHiddenFilesDirectoriesAndOtherFiles) {
+    for (const char* name : {"Jürgen.txt", "Ein sehr langer Partnername.txt", ".versteckt.txt",
+                             "notiz.doc"}) {
+        Touch(dir.path(), name);
+    }
+    std::filesystem::create_directory(PathFor(dir.path(), "Ordner.txt"));
+    const std::string reply = Reply("Wen kennst du?");
+    EXPECT_TRUE(reply == "Jürgen und Ein sehr langer Partnern!" ||
+                reply == "Ein sehr langer Partnern und Jürgen!") << reply;
+}
+
+TEST_F(WhoQuestionsTest, PartnerListOfOneNameHasNoPunctuation) {
+    Touch(dir.path(), "Anna.txt");
+    EXPECT_EQ(Reply("Wem vertraust du?"), "Anna");
+}
+
+TEST_F(WhoQuestionsTest, PartnerListStopsAtFiftyNames) {
+    for (int i = 1; i <= 51; ++i) Touch(dir.path(), "P" + std::to_string(i) + ".txt");
+    const std::vector<std::string> names = PartnerNames(dir.path());
+    ASSERT_EQ(names.size(), 50u);
+    std::string expected = names[0];
+    for (int i = 1; i < 49; ++i) expected += ", " + names[i];
+    expected += " und " + names[49] + "!";
+    EXPECT_EQ(Reply("Wen kennst du?"), expected);
 }
 
 }  // namespace
