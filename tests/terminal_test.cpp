@@ -268,8 +268,11 @@ public:
         }
     }
     ~TerminalSession() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
         if (terminal_ >= 0) close(terminal_);
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
     }
 
     void Type(const std::string& keys) {
@@ -283,11 +286,25 @@ public:
         }
         return true;
     }
-    int Wait() {
-        while (ReadSome()) {
-        }
+    // Waits for the program to end and gives its exit status (-1 when it had to be
+    // killed). The keys are typed again every second while it runs: the line editor
+    // may drop keys that arrive while it switches the terminal's mode.
+    int Wait(const std::string& keysToRepeat) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         int status = 0;
-        waitpid(std::exchange(pid_, -1), &status, 0);
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(std::exchange(pid_, -1), nullptr, 0);
+                return -1;
+            }
+            ReadSome();
+            // The program may end meanwhile; a key that then finds no reader is of no account.
+            [[maybe_unused]] const ssize_t ignored = write(terminal_, keysToRepeat.data(), keysToRepeat.size());
+        }
+        pid_ = -1;
+        while (ReadSome() && std::chrono::steady_clock::now() < deadline) {
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     const std::string& Screen() const { return screen_; }
@@ -317,8 +334,7 @@ TEST(TerminalTest, AtATerminalTheLineCanBeEditedAndCtrlDEndsTheDialog) {
     ASSERT_TRUE(session.WaitForScreenEnding("J\xC3\xBCrgen: ")) << session.Screen();
     session.Type("Hallo du\x7F\x7F" "du da.\r");  // two keys rubbed out
     ASSERT_TRUE(session.WaitForScreenEnding("Maschine: null\r\nJ\xC3\xBCrgen: ")) << session.Screen();
-    session.Type("\x04");
-    EXPECT_EQ(session.Wait(), 0);
+    EXPECT_EQ(session.Wait("\x04"), 0);
     EXPECT_NE(session.Screen().find("Dialog wird als Datei J\xC3\xBCrgen.txt gespeichert."), std::string::npos);
     const std::string saved = Slurp(directory.path() / "J\xC3\xBCrgen.txt");
     EXPECT_NE(saved.find("\r\nJ\xFCrgen: Hallo du da.\r\nFragolin: "), std::string::npos) << saved;
