@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,6 +46,7 @@ public:
         if (pipe(input) != 0) throw std::runtime_error("pipe");
         pid_ = fork();
         if (pid_ == 0) {
+            std::signal(SIGPIPE, SIG_DFL);
             dup2(input[0], STDIN_FILENO);
             close(input[0]);
             close(input[1]);
@@ -69,6 +72,19 @@ public:
 
     void Write(const std::string& text) {
         ASSERT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    // Writes the text as far as the program reads it; false when the program ended first
+    // (a dialog may close itself before its input ends).
+    bool Feed(const std::string& text) {
+        std::signal(SIGPIPE, SIG_IGN);  // an ended program is an answer here, not a fault
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = write(input_, text.data() + written, text.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            written += static_cast<std::size_t>(n);
+        }
+        return true;
     }
     void CloseInput() {
         if (input_ >= 0) close(input_);
