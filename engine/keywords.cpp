@@ -13,7 +13,7 @@ bool ReplyEngine::EnterInput(TurnState& t) {
         return true;
     }
     if (t.InputLength == 1) {
-        s.InputLine.insert(0, " ");
+        s.InputLine.insert(s.InputLine.begin(), ' ');
         t.InputLength = 2;
     }
     return false;

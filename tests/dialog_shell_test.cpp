@@ -189,6 +189,9 @@ TEST_F(DialogShellTest, TurnWritesBothLinesAndTheStatistics) {
     shell->Turn("   ");
     EXPECT_EQ(ui.Take(), (std::vector<std::string>{"hide", "line Hans:    ", "line Fragolin: Du hast wohl keine Lust mehr?!",
                                                    kStatisticsAtStart}));
+    shell->Turn("");
+    EXPECT_EQ(ui.Take()[2], "line Fragolin: Wie gesagt: Du hast wohl keine Lust mehr?!");
+    EXPECT_EQ(ui.transcript.back(), "Fragolin: Wie gesagt: Du hast wohl keine Lust mehr?!");
 }
 
 TEST_F(DialogShellTest, FarewellEndsTheDialogAfterItsReplyIsInTheTranscript) {
@@ -229,10 +232,22 @@ TEST_F(DialogShellTest, StatisticsCaptionUsesNumberWordsAndTwoBlanksAfterEachCom
     EXPECT_EQ(StatisticsCaption(s), "Fragen: zwölf,  Antworten: drei,  Mensch: eins,  Maschine: null");
 }
 
+TEST_F(DialogShellTest, RequestedPagesAreOpenedAfterTheReply) {
+    StartAs("Hans");
+    ui.Take();
+    shell->Turn("Wer ist Jürgen Groß?");
+    EXPECT_EQ(ui.Take()[3], "navigate https://de.wikipedia.org/wiki/J%C3%BCrgen_Gro%C3%9F");
+    shell->Turn("Wie wird das Wetter?");
+    EXPECT_EQ(ui.Take()[3], "navigate " + settings.WeatherPageUrl);
+    shell->Turn("Wie geht es?");
+    const std::vector<std::string> events = ui.Take();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("navigate"); }), 0);
+}
+
 TEST_F(DialogShellTest, ArticleIsOpenedBeforeTheWeatherAndEachRequestIsCleared) {
     StartAs("Hans");
     settings.ArticleUrlPrefix = "https://de.example.org/wiki/";
-    // The engine's flags as a rule leaves them; an empty input reaches no rule that touches them.
+    // Both flags at once, which no single rule leaves; an empty input reaches no rule that touches them.
     auto& state = const_cast<DialogState&>(shell->State());
     state.WikipediaRequest = true;
     state.WeatherRequest = true;

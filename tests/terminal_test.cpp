@@ -1,15 +1,23 @@
 // The terminal dialog, run as the built program with piped standard input.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/text.hpp"
 #include "support/program.hpp"
+#include "support/temp_dir.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -149,6 +157,74 @@ TEST(TerminalTest, DialogThatCannotStartSaysWhyAndFails) {
     EXPECT_NE(status, 0);
     EXPECT_NE(status, -1);
     EXPECT_NE(program.Err().find("Der Dialog kann nicht beginnen"), std::string::npos) << program.Err();
+}
+
+// The program at a terminal (a pseudo-terminal here), typed at key by key.
+class TerminalSession {
+public:
+    explicit TerminalSession(const fs::path& directory) {
+        pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+        if (pid_ == 0) {
+            if (chdir(directory.c_str()) != 0) _exit(126);
+            execl(FRAGOLIN_BINARY, FRAGOLIN_BINARY, "--console", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~TerminalSession() {
+        if (terminal_ >= 0) close(terminal_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+
+    void Type(const std::string& keys) {
+        ASSERT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    // Reads what the program shows until the screen output ends with the text.
+    bool WaitForScreenEnding(const std::string& utf8) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!screen_.ends_with(utf8)) {
+            if (std::chrono::steady_clock::now() > deadline || !ReadSome()) return false;
+        }
+        return true;
+    }
+    int Wait() {
+        while (ReadSome()) {
+        }
+        int status = 0;
+        waitpid(std::exchange(pid_, -1), &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& Screen() const { return screen_; }
+
+private:
+    bool ReadSome() {
+        pollfd wait = {terminal_, POLLIN, 0};
+        if (poll(&wait, 1, 1000) < 0) return false;
+        if (wait.revents == 0) return true;
+        char chunk[1024];
+        const ssize_t count = read(terminal_, chunk, sizeof chunk);
+        if (count <= 0) return false;
+        screen_.append(chunk, static_cast<std::size_t>(count));
+        return true;
+    }
+
+    int terminal_ = -1;
+    pid_t pid_ = -1;
+    std::string screen_;
+};
+
+TEST(TerminalTest, AtATerminalTheLineCanBeEditedAndCtrlDEndsTheDialog) {
+    TempDir directory;
+    TerminalSession session(directory.path());
+    ASSERT_TRUE(session.WaitForScreenEnding("Wie hei\xC3\x9Ft du? ")) << session.Screen();
+    session.Type("J\xC3\xBCrgen\r");
+    ASSERT_TRUE(session.WaitForScreenEnding("J\xC3\xBCrgen: ")) << session.Screen();
+    session.Type("Hallo du\x7F\x7F" "du da.\r");  // two keys rubbed out
+    ASSERT_TRUE(session.WaitForScreenEnding("Maschine: null\r\nJ\xC3\xBCrgen: ")) << session.Screen();
+    session.Type("\x04");
+    EXPECT_EQ(session.Wait(), 0);
+    EXPECT_NE(session.Screen().find("Dialog wird als Datei J\xC3\xBCrgen.txt gespeichert."), std::string::npos);
+    const std::string saved = Slurp(directory.path() / "J\xC3\xBCrgen.txt");
+    EXPECT_NE(saved.find("\r\nJ\xFCrgen: Hallo du da.\r\nFragolin: "), std::string::npos) << saved;
 }
 
 TEST(TerminalTest, OptionsGiveTheirExitStatus) {

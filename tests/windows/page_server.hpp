@@ -21,6 +21,9 @@ public:
         return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
     }
 
+    // The paths asked for, in order, as they came over the wire.
+    QList<QByteArray> requestedPaths;
+
 private:
     static QByteArray Page(const QString& title, const QString& body) {
         const QByteArray html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
@@ -37,6 +40,7 @@ private:
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
                 request->append(socket->readAll());
                 if (!request->contains("\r\n\r\n")) return;
+                requestedPaths.append(request->split(' ').value(1));
                 socket->write(page_);
                 socket->disconnectFromHost();
             });

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -162,6 +163,23 @@ private slots:
 
         environment.Set("QT_QPA_PLATFORM", "offscreen");
         QVERIFY(DisplayAvailable());
+    }
+
+    void withoutADisplayTheProgramHoldsTheDialogInTheTerminal() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
+                                    QStringLiteral("WAYLAND_DISPLAY")})
+            environment.remove(name);
+        QTemporaryDir directory(QDir::current().filePath(QStringLiteral("program-XXXXXX")));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(directory.path());
+        program.start(QStringLiteral(FRAGOLIN_BINARY), QStringList());
+        program.closeWriteChannel();  // no name: the dialog ends at once
+        QVERIFY(program.waitForFinished(kPageTimeout));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), QStringLiteral(u"Wie heißt du?"));
     }
 
     void mainWindowHasItsLayout() {
@@ -326,6 +344,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kPageTimeout);
         QVERIFY(d.form2.isVisible());
         QCOMPARE(d.Lines().size(), before + 5);
+    }
+
+    void encyclopediaLookupOpensTheArticleAddress() {
+        Dialog d;
+        PageServer server(QStringLiteral(u"Jürgen Müller"));
+        d.settings.ArticleUrlPrefix = ToCp1252(server.Url(QStringLiteral("/wiki/")));
+        QVERIFY(d.Start());
+        d.Say(QStringLiteral(u"Wer ist Jürgen Müller?"));
+        QVERIFY(d.form2.WebBrowser1);
+        QTRY_VERIFY_WITH_TIMEOUT(d.form2.isVisible(), kPageTimeout);
+        QCOMPARE(server.requestedPaths.first(), QByteArray("/wiki/J%C3%BCrgen_M%C3%BCller"));
+        QCOMPARE(d.Lines().last(), QStringLiteral(u"  Im Internet-Fenster wird die Seite Jürgen Müller angezeigt."));
     }
 
     void failedLoadReportsNothing() {
