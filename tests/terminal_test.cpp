@@ -1,7 +1,6 @@
 // The terminal dialog, run as the built program with piped standard input.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -11,115 +10,19 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "analysis/text.hpp"
+#include "support/program.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fragolin::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The program running in a working directory of its own; its output goes to files
-// beside that directory, so the directory holds only what the program writes.
-class Program {
-public:
-    explicit Program(std::vector<std::string> arguments = {"--console"}, bool removeDirectory = false) {
-        fs::create_directories(work_);
-        int input[2];
-        if (pipe(input) != 0) throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(input[0], STDIN_FILENO);
-            close(input[0]);
-            close(input[1]);
-            const int out = open(OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            if (chdir(work_.c_str()) != 0) _exit(126);
-            if (removeDirectory) fs::remove(work_);
-            std::vector<char*> argv = {const_cast<char*>(FRAGOLIN_BINARY)};
-            for (std::string& argument : arguments) argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            execv(FRAGOLIN_BINARY, argv.data());
-            _exit(127);
-        }
-        close(input[0]);
-        input_ = input[1];
-    }
-    ~Program() {
-        CloseInput();
-        if (pid_ > 0) Wait();
-    }
-
-    void Write(const std::string& text) {
-        ASSERT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-    void CloseInput() {
-        if (input_ >= 0) close(input_);
-        input_ = -1;
-    }
-    // Waits until the output holds the text (the program answers within moments).
-    bool WaitForOutput(const std::string& utf8) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (Out().find(utf8) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-    void Signal(int signal) { kill(pid_, signal); }
-    // The exit status, or -1 when the program did not exit normally.
-    int Wait() {
-        CloseInput();
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string Out() const { return Slurp(OutPath()); }
-    std::string Err() const { return Slurp(ErrPath()); }
-    // Standard output as Windows-1252 lines, comparable with the literals here.
-    std::vector<std::string> OutLines() const { return SplitLines(Utf8ToCp1252(Out())); }
-    const fs::path& Work() const { return work_; }
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(work_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    fs::path OutPath() const { return base_.path() / "out"; }
-    fs::path ErrPath() const { return base_.path() / "err"; }
-
-    TempDir base_;
-    fs::path work_ = base_.path() / "work";
-    pid_t pid_ = -1;
-    int input_ = -1;
-};
 
 // Runs a whole dialog on the given input in the program's directory.
 int RunDialog(Program& program, const std::string& input) {
