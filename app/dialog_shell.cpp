@@ -158,6 +158,10 @@ void DialogShell::PutOpeningLine() {
 void DialogShell::Turn(std::string_view typed) {
     if (!Running()) return;
     state_.InputLine = Text(typed);
+    // A line break inside the input would split the line in the transcript and in
+    // the answer file once they are read back, so it counts as a blank.
+    std::replace_if(state_.InputLine.begin(), state_.InputLine.end(),
+                    [](char c) { return c == '\r' || c == '\n'; }, ' ');
     ui_.HideBrowser();
     ui_.AppendTranscriptLine(state_.PartnerPrefix + state_.InputLine);
     try {

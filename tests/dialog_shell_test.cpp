@@ -207,6 +207,19 @@ TEST_F(DialogShellTest, FarewellEndsTheDialogAfterItsReplyIsInTheTranscript) {
     EXPECT_TRUE(ui.Take().empty());
 }
 
+TEST_F(DialogShellTest, LineBreaksInTheInputBecomeBlanksSoSavedLinesStayWhole) {
+    WriteLinesReplacing(dir.path(), "plaudo.frg", {"Magst du Katzen?"});
+    StartAs("Hans");
+    shell->Turn("Ja\rsehr\ngern.");
+    shell->End();
+    EXPECT_EQ(FileLines("plaudo.ant"),
+              (std::vector<std::string>{"Wer hat dich programmiert?",
+                                        "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert.",
+                                        "Magst du Katzen?", "Ja sehr gern."}));
+    const std::vector<std::string> transcript = FileLines("Hans.txt");
+    EXPECT_NE(std::find(transcript.begin(), transcript.end(), "Hans: Ja sehr gern."), transcript.end());
+}
+
 TEST_F(DialogShellTest, FileErrorAbortsTheTurnWithoutReplyAndTheDialogGoesOn) {
     WriteLinesReplacing(dir.path(), "plaudo.frg", {"Magst du Katzen?"});
     StartAs("Hans");
