@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/engine_fixture.hpp"
-#include "support/hand_built_turn.hpp"
+#include "support/turn_slots.hpp"
 
 namespace fragolin::test {
 namespace {

@@ -1,7 +1,7 @@
 // How, where and which questions of the question chain.
 #include <gtest/gtest.h>
 
-#include "support/hand_built_turn.hpp"
+#include "support/turn_slots.hpp"
 #include "support/question_fixture.hpp"
 
 namespace fragolin::test {

@@ -1,7 +1,7 @@
 // The order of the question chain: which row answers when several could.
 #include <gtest/gtest.h>
 
-#include "support/hand_built_turn.hpp"
+#include "support/turn_slots.hpp"
 #include "support/question_fixture.hpp"
 
 namespace fragolin::test {

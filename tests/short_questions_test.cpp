@@ -3,7 +3,7 @@
 
 #include "analysis/text.hpp"
 #include "support/engine_fixture.hpp"
-#include "support/hand_built_turn.hpp"
+#include "support/turn_slots.hpp"
 
 namespace fragolin::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "analysis/line_file.hpp"
 #include "analysis/text.hpp"
 #include "support/engine_fixture.hpp"
-#include "support/hand_built_turn.hpp"
+#include "support/turn_slots.hpp"
 
 namespace fragolin::test {
 namespace {

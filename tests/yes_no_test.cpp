@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "support/hand_built_turn.hpp"
+#include "support/turn_slots.hpp"
 #include "support/question_fixture.hpp"
 
 namespace fragolin::test {

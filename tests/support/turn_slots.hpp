@@ -1,5 +1,6 @@
 #pragma once
 // Hand-built turns for tests of single cascade steps.
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -9,6 +10,16 @@
 
 namespace fragolin::test {
 
+// A turn built by hand for running a single rule: the slots as given, FirstWord and
+// SecondWord copied from slots 1 and 2 as they stand.
+inline TurnState HandBuiltTurn(std::initializer_list<std::string_view> words) {
+    TurnState t;
+    for (std::string_view word : words) t.Words.Set(++t.WordCount, word);
+    t.FirstWord = t.Words[1];
+    t.SecondWord = t.Words[2];
+    return t;
+}
+
 // A turn whose slots are the blank-separated words, with FirstWord (first letter
 // a to z in upper case) and SecondWord copied as the word split leaves them.
 inline TurnState TurnWithSlots(std::string_view words) {
@@ -17,7 +28,7 @@ inline TurnState TurnWithSlots(std::string_view words) {
     for (std::string word; in >> word;) t.Words.Set(++t.WordCount, word);
     t.FirstWord = t.Words[1];
     if (!t.FirstWord.empty()) t.FirstWord[0] = UpperAZ(t.FirstWord[0]);
-    if (t.WordCount > 1) t.SecondWord = t.Words[2];
+    t.SecondWord = t.Words[2];
     return t;
 }
 
