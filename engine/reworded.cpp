@@ -25,8 +25,6 @@ constexpr int kWhyWordChoices = 4;
 constexpr std::array<std::string_view, 3> kAskedBackLeads = {"Wo", "Warum", "Wer"};
 constexpr std::array<std::string_view, 2> kEmphasisWords = {"eigentlich", "überhaupt"};
 
-bool Begins(std::string_view word, std::string_view prefix) { return word.starts_with(prefix); }
-
 void SwapLeadWords(TurnState& t) {
     if (UpperAZ(t.SecondWord) == "DU") {
         t.SecondWord = "ich";
@@ -87,7 +85,7 @@ void FillOrdinal(const DialogState& s, TurnState& t) {
     const int last = t.WordCount - 1;
     for (int j = 2; j <= last; ++j) {
         const std::string& word = t.Words[j];
-        if (!Begins(word, "wievielte")) continue;
+        if (!StartsWith(word, "wievielte")) continue;
         t.Words.Set(j, NumberToWords(s.QuestionCount - 1, true) + word.substr(9, 1));
         t.WordCount = j + 1;
     }
@@ -102,7 +100,7 @@ std::string Addressed(const ReplyEngine& engine, std::string_view oddForm,
 // Fills the question word in slot j with an answer; true when it did.
 bool FillQuestionWord(ReplyEngine& engine, TurnState& t, int j) {
     const std::string word = t.Words[j];
-    if (Begins(word, "wieviel")) {
+    if (StartsWith(word, "wieviel")) {
         t.Words.Set(j, NumberToWords(engine.Random(kQuantityChoices) + kQuantityBase, false));
         if (t.Words[j + 1] == "Geld") t.Words.Set(j + 1, "EURO");
         else if (t.Words[j + 1] == "Zeit") t.Words.Set(j + 1, "Minuten");
@@ -148,7 +146,7 @@ bool IsLearnable(const TurnState& t) {
 
 // "Was für ein..." is asked back as "Welche..." or "Welcher...".
 void AskForKind(Text& question) {
-    if (!Begins(question, "Was für ein")) return;
+    if (!StartsWith(question, "Was für ein")) return;
     if (question.size() > 11 && question[11] == 'e') {
         question.replace(0, 12, "Welche");
     } else {
@@ -207,7 +205,7 @@ void ReplyEngine::NormaliseEmphasis(TurnState& t) {
             t.Words.Set(j, "wirklich");
         }
     }
-    if (t.WordCount == 1 && Begins(t.FirstWord, "Welche")) {
+    if (t.WordCount == 1 && StartsWith(t.FirstWord, "Welche")) {
         t.Words.Set(2, s.LastNoun);
         t.WordCount = 2;
     }
