@@ -16,8 +16,6 @@ namespace {
 // A question this long or longer counts for the statistics.
 constexpr int kCountedLength = 10;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Step 1: deletes question marks and blanks in front of the final "?", scanning
 // back from the character before it. Returns the position where the scan stopped.
 std::size_t DropMarksBeforeFinal(std::string& line) {

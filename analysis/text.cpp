@@ -128,6 +128,9 @@ bool LooksLikeUtf8(std::string_view text) {
 }
 
 char UpperAZ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsUpperAZ(char c) { return c >= 'A' && c <= 'Z'; }
+
 char LowerAZ(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string UpperAZ(std::string_view text) {

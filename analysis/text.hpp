@@ -15,6 +15,10 @@ std::string Utf8ToCp1252(std::string_view text);
 // True when the text is valid UTF-8 and holds at least one byte above 0x7F.
 bool LooksLikeUtf8(std::string_view text);
 
+// "0" to "9", and the capital letters "A" to "Z" (no umlauts).
+bool IsDigit(char c);
+bool IsUpperAZ(char c);
+
 // Letter case of a to z only: the rules that compare "in upper case".
 char UpperAZ(char c);
 char LowerAZ(char c);

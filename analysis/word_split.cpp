@@ -33,7 +33,7 @@ bool IsEmphasisWord(std::string_view word) { return word == "wirklich" || word =
 bool BeginsLikeNoun(std::string_view word) {
     if (word.empty() || word == "Du") return false;
     const char c = word.front();
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == 'Ä' || c == 'Ö' || c == 'Ü';
+    return IsDigit(c) || IsUpperAZ(c) || c == 'Ä' || c == 'Ö' || c == 'Ü';
 }
 
 // The word rules, in their order, on the word just stored in slot k (w is its copy).

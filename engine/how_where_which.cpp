@@ -27,7 +27,7 @@ bool LooksLikeVerb(std::string_view word, const std::array<std::string_view, N>&
 }
 
 bool BeginsWithCapitalAZ(std::string_view word) {
-    return !word.empty() && word[0] >= 'A' && word[0] <= 'Z';
+    return !word.empty() && IsUpperAZ(word[0]);
 }
 
 // "Wie groß ist der Baum?" -> "der Baum ist sehr groß!": the subject (article,

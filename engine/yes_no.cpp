@@ -34,8 +34,7 @@ bool PassesYesNoGate(const TurnState& t) {
 }
 
 bool BeginsWithDigitOrCapital(std::string_view word) {
-    return !word.empty() &&
-           ((word[0] >= '0' && word[0] <= '9') || (word[0] >= 'A' && word[0] <= 'Z'));
+    return !word.empty() && (IsDigit(word[0]) || IsUpperAZ(word[0]));
 }
 
 // "Freut sich der Hund?": the verb and "sich" become one word in slot 1. The
