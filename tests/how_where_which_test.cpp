@@ -8,8 +8,6 @@ namespace fragolin::test {
 namespace {
 
 using HowWhereWhichTest = QuestionTest;
-constexpr Parity kEven = Parity::Even;
-constexpr Parity kOdd = Parity::Odd;
 
 TEST_F(HowWhereWhichTest, HowWithTwoOrThreeWords) {
     ExpectReplies({

@@ -8,8 +8,6 @@ namespace fragolin::test {
 namespace {
 
 using QuestionChainTest = QuestionTest;
-constexpr Parity kEven = Parity::Even;
-constexpr Parity kOdd = Parity::Odd;
 
 TEST_F(QuestionChainTest, EarlierRowsWin) {
     ExpectReplies({

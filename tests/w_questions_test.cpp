@@ -10,8 +10,6 @@ namespace fragolin::test {
 namespace {
 
 using WQuestionsTest = QuestionTest;
-constexpr Parity kEven = Parity::Even;
-constexpr Parity kOdd = Parity::Odd;
 
 TEST_F(WQuestionsTest, WhoseAndThirdWordIch) {
     ExpectReplies({

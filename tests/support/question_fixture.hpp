@@ -9,6 +9,8 @@
 namespace fragolin::test {
 
 enum class Parity { Even, Odd };
+inline constexpr Parity kEven = Parity::Even;
+inline constexpr Parity kOdd = Parity::Odd;
 
 struct QuestionCase {
     const char* question;
