@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 
 namespace fragolin {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Cleaning of a question before it is split into words.
-#include "engine/dialog_state.hpp"
-#include "engine/turn_state.hpp"
+#include "core/dialog_state.hpp"
+#include "core/turn_state.hpp"
 
 namespace fragolin {
 

@@ -2,7 +2,7 @@
 // letters of a word alone, so they change anything that looks like a verb form.
 #include "analysis/person_shift.hpp"
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 
 namespace fragolin {
 namespace {
@@ -30,14 +30,14 @@ void DropSecondPersonEnding(std::string& word) {
 
 // The du-form rules for words the table does not hold.
 void ApplyFirstPersonRules(std::string& word) {
-    constexpr std::string_view kHeldForm = "hältst";
+    constexpr std::string_view kHeldForm = "hältst"_w;
     if (const std::size_t at = FindPos(word, kHeldForm); at != 0) {
         word.replace(at - 1, kHeldForm.size(), "halte");
     } else if (word.size() > 3 && EndsWith(word, "st") && word != "sonst" && word != "selbst") {
         DropSecondPersonEnding(word);
     } else if (EndsWith(word, "zt")) {
         word.back() = 'e';
-    } else if (EndsWith(word, "ßt")) {
+    } else if (EndsWith(word, "ßt"_w)) {
         word.pop_back();
     }
 }
@@ -45,10 +45,10 @@ void ApplyFirstPersonRules(std::string& word) {
 // The ich-form rules for words the table does not hold: *mache* -> *machst*,
 // *rede* -> *redest*, *tanze* -> *tanzt*, *halte* -> *hältest*.
 void ApplySecondPersonRules(std::string& word) {
-    if (const std::size_t at = FindPos(word, "halt"); at != 0) word[at] = 'ä';
+    if (const std::size_t at = FindPos(word, "halt"); at != 0) word[at] = u'ä'_w;
     const char beforeLast = word.size() >= 2 ? word[word.size() - 2] : '\0';
     if (EndsWith(word, "e") && beforeLast != 't' && beforeLast != 'd') word.pop_back();
-    word += (EndsWith(word, "s") || EndsWith(word, "ß") || EndsWith(word, "z")) ? "t" : "st";
+    word += (EndsWith(word, "s") || EndsWith(word, "ß"_w) || EndsWith(word, "z")) ? "t" : "st";
 }
 
 bool IsShortModalForm(std::string_view word) {

@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "text/windows1252.hpp"
 
 namespace fragolin {
 
 inline constexpr std::array<std::string_view, 13> kNumberWords = {
-    "null", "eins", "zwei", "drei", "vier", "fünf", "sechs",
-    "sieben", "acht", "neun", "zehn", "elf", "zwölf"};
+    "null", "eins", "zwei", "drei", "vier", "fünf"_w, "sechs",
+    "sieben", "acht", "neun", "zehn", "elf", "zwölf"_w};
 
 inline constexpr std::array<std::string_view, 6> kArticles = {
     "der", "die", "das", "alle", "diese", "dieser"};

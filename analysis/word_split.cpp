@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 
 namespace fragolin {
 namespace {
@@ -27,13 +27,13 @@ bool IsFillerWord(std::string_view word) {
     return std::find(kFillerWords.begin(), kFillerWords.end(), word) != kFillerWords.end();
 }
 
-bool IsEmphasisWord(std::string_view word) { return word == "wirklich" || word == "tatsächlich"; }
+bool IsEmphasisWord(std::string_view word) { return word == "wirklich" || word == "tatsächlich"_w; }
 
 // A slot that can name the sentence's noun: it begins with a digit or a capital.
 bool BeginsLikeNoun(std::string_view word) {
     if (word.empty() || word == "Du") return false;
     const char c = word.front();
-    return IsDigit(c) || IsUpperAZ(c) || c == 'Ä' || c == 'Ö' || c == 'Ü';
+    return IsDigit(c) || IsUpperAZ(c) || c == u'Ä'_w || c == u'Ö'_w || c == u'Ü'_w;
 }
 
 // The word rules, in their order, on the word just stored in slot k (w is its copy).

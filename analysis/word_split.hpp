@@ -1,7 +1,7 @@
 #pragma once
 // Splitting an input into word slots and setting the sentence markers.
-#include "engine/dialog_state.hpp"
-#include "engine/turn_state.hpp"
+#include "core/dialog_state.hpp"
+#include "core/turn_state.hpp"
 
 namespace fragolin {
 

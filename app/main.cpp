@@ -1,7 +1,7 @@
 #include "app/options.hpp"
-#include "app/terminal_front_end.hpp"
+#include "app/terminal/terminal_front_end.hpp"
 #ifdef FRAGOLIN_HAVE_QT
-#include "app/window_app.hpp"
+#include "app/windows/window_app.hpp"
 #endif
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 
 #ifndef FRAGOLIN_VERSION
 #define FRAGOLIN_VERSION "unbekannt"
@@ -40,12 +40,12 @@ constexpr option kLongOptions[] = {
 
 constexpr std::string_view kUsage =
     "Aufruf: fragolin [OPTIONEN]\n"
-    "Fragolin, das Dialogprogramm. Ohne Fenster (oder mit --console) läuft der Dialog\n"
+    "Fragolin, das Dialogprogramm. Ohne Fenster (oder mit --console) läuft der Dialog\n"_w
     "im Terminal, im aktuellen Verzeichnis.\n"
     "\n"
-    "  --console                    den Dialog im Terminal führen, auch wenn Fenster möglich sind\n"
+    "  --console                    den Dialog im Terminal führen, auch wenn Fenster möglich sind\n"_w
     "  --seed N                     den Zufallsgenerator mit N starten (wiederholbare Dialoge)\n"
-    "  --article-url-prefix URL     Adresse, an die der Suchbegriff eines Artikels angehängt wird\n"
+    "  --article-url-prefix URL     Adresse, an die der Suchbegriff eines Artikels angehängt wird\n"_w
     "  --weather-url URL            Adresse der Wetterseite\n"
     "  --author-address ADRESSE     Kontaktadresse des Autors\n"
     "  --help                       diese Hilfe zeigen\n"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/settings.hpp"
+#include "core/settings.hpp"
 
 namespace fragolin {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/line_file.hpp"
-#include "analysis/text.hpp"
-#include "engine/plaudo.hpp"
+#include "text/line_file.hpp"
+#include "text/text.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 namespace {

@@ -3,13 +3,14 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include "text/windows1252.hpp"
 
 namespace fragolin {
 
 inline constexpr std::string_view kAnswerFileName = "plaudo.ant";
 inline constexpr std::string_view kSeedQuestion = "Wer hat dich programmiert?";
 inline constexpr std::string_view kSeedAnswer =
-    "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert.";
+    "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert."_w;
 
 // Creates and seeds the file when missing (true when created); else checks that it
 // can be read. Throws FileError on failure.

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "analysis/word_forms.hpp"
-#include "engine/plaudo.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 namespace {

@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/services.hpp"
+#include "core/services.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin {
 
 inline constexpr std::array<std::string_view, 12> kMonthNames = {
-    "Januar", "Februar", "März", "April", "Mai", "Juni",
+    "Januar", "Februar", "März"_w, "April", "Mai", "Juni",
     "Juli", "August", "September", "Oktober", "November", "Dezember"};
 
 // Index 0 is Monday.

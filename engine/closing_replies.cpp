@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "analysis/word_forms.hpp"
-#include "engine/phrases.hpp"
-#include "engine/plaudo.hpp"
+#include "core/phrases.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 namespace {
@@ -27,7 +27,7 @@ bool ReplyEngine::AnswerQuantity(TurnState& t) {
     if (!StartsWith(t.FirstWord, "Wieviel")) return false;
     const std::string number = CutWord(NumberToWords(QuantityFor(*this, t.SecondWord), false));
     if (t.SecondWord == "Zeit") t.SecondWord = "Minuten";
-    if (t.SecondWord == "Geld") t.SecondWord = "€";
+    if (t.SecondWord == "Geld") t.SecondWord = "€"_w;
     if (t.NounPos == 2 || t.SecondWord.size() < 3 || t.WordCount == 2) {
         Append(number + " " + t.SecondWord + ".");
         s.LastUnit = t.SecondWord;

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "analysis/person_shift.hpp"
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "engine/calendar.hpp"
-#include "engine/plaudo.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 namespace {
@@ -71,7 +71,7 @@ bool ReplyEngine::AnswerWhenInside(TurnState& t) {
 
 // "Wie spät ist es?"
 bool ReplyEngine::AnswerTime() {
-    if (!Contains(s.QuestionKey, "spät")) return false;
+    if (!Contains(s.QuestionKey, "spät"_w)) return false;
     TellTime();
     return true;
 }

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "analysis/person_shift.hpp"
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "analysis/word_forms.hpp"
 #include "engine/calendar.hpp"
-#include "engine/phrases.hpp"
-#include "engine/plaudo.hpp"
+#include "core/phrases.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 namespace {
@@ -55,9 +55,9 @@ std::string LongDate(const LocalDateTime& date) {
 std::string_view SuperlativeLead(const std::string& firstWord) {
     if (firstWord.size() <= 6) return {};
     switch (firstWord[6]) {
-        case 'm': return "Dem stärksten";
+        case 'm': return "Dem stärksten"_w;
         case 'n': return "Den wahren";
-        case 'r': return "Der größte";
+        case 'r': return "Der größte"_w;
         case 's': return "Das beste";
         default: return {};
     }
@@ -125,8 +125,8 @@ bool ReplyEngine::AnswerWhere(TurnState& t) {
 }
 
 bool ReplyEngine::AnswerWhatKind(TurnState& t) {
-    if (t.FirstWord != "Was" || t.SecondWord != "für") return false;
-    Append("Fragen, die mit \"Was für\" beginnen, zeugen von niedrigem Niveau.");
+    if (t.FirstWord != "Was" || t.SecondWord != "für"_w) return false;
+    Append("Fragen, die mit \"Was für\" beginnen, zeugen von niedrigem Niveau."_w);
     return true;
 }
 
@@ -146,7 +146,7 @@ bool ReplyEngine::AnswerWhichLeading(TurnState& t) {
     }
     if (t.FirstWord == "Welche") {
         if (t.SecondWord == "Farbe") {
-            Append("Grün.");
+            Append("Grün."_w);
             return true;
         }
         Append("Wirkliche");
@@ -170,7 +170,7 @@ bool ReplyEngine::AnswerWhichInside(TurnState& t) {
     if (which == "welche") {
         t.Words.Set(2, "irgendwelche");
     } else if (which == "welches") {
-        t.Words.Set(2, "ein schönes");
+        t.Words.Set(2, "ein schönes"_w);
     } else {
         t.Words.Set(2, "de" + which.substr(6, 1) + " besten");
     }

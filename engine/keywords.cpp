@@ -1,6 +1,6 @@
 // Entry steps and the two keyword rules on the raw input.
-#include "analysis/text.hpp"
-#include "engine/plaudo.hpp"
+#include "text/text.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 

@@ -3,7 +3,7 @@
 // one always replies.
 #include <array>
 
-#include "engine/plaudo.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 namespace {

@@ -1,5 +1,5 @@
 // The question path right after the word split: nothing left to answer, or a name in the question.
-#include "engine/plaudo.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "analysis/person_shift.hpp"
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "analysis/word_forms.hpp"
 #include "analysis/word_split.hpp"
-#include "engine/phrases.hpp"
-#include "engine/plaudo.hpp"
+#include "core/phrases.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 namespace {
@@ -23,7 +23,7 @@ constexpr int kQuantityBase = 2;
 constexpr int kWhyWordChoices = 4;
 
 constexpr std::array<std::string_view, 3> kAskedBackLeads = {"Wo", "Warum", "Wer"};
-constexpr std::array<std::string_view, 2> kEmphasisWords = {"eigentlich", "überhaupt"};
+constexpr std::array<std::string_view, 2> kEmphasisWords = {"eigentlich", "überhaupt"_w};
 
 void SwapLeadWords(TurnState& t) {
     if (UpperAZ(t.SecondWord) == "DU") {
@@ -93,7 +93,7 @@ void FillOrdinal(const DialogState& s, TurnState& t) {
 
 std::string Addressed(const ReplyEngine& engine, std::string_view oddForm,
                       std::string_view evenForm) {
-    if (engine.Odd()) return std::string(oddForm);
+    if (engine.QuestionCountOdd()) return std::string(oddForm);
     return std::string(evenForm) + engine.s.PartnerName;
 }
 
@@ -146,7 +146,7 @@ bool IsLearnable(const TurnState& t) {
 
 // "Was für ein..." is asked back as "Welche..." or "Welcher...".
 void AskForKind(Text& question) {
-    if (!StartsWith(question, "Was für ein")) return;
+    if (!StartsWith(question, "Was für ein"_w)) return;
     if (question.size() > 11 && question[11] == 'e') {
         question.replace(0, 12, "Welche");
     } else {

@@ -1,9 +1,9 @@
 // Short questions: the question back about a capital letter, one-word questions and
 // the questions about the end of the dialog.
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "analysis/word_forms.hpp"
-#include "engine/phrases.hpp"
-#include "engine/plaudo.hpp"
+#include "core/phrases.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 
@@ -14,7 +14,7 @@ bool ReplyEngine::AskAboutCapital(const TurnState& t) {
     if (!IsArticle(article) || article == "das") return false;
     Append("Wird \"");
     Append(t.Words[t.WordCount]);
-    Append("\" groß geschrieben?");
+    Append("\" groß geschrieben?"_w);
     return true;
 }
 
@@ -30,7 +30,7 @@ bool ReplyEngine::AnswerOneWord(const TurnState& t) {
         Append(t.Negated ? "Weil es keinen Sinn ergibt." : "Weil es Sinn macht.");
     } else if (StartsWith(word, "W")) {
         Append("Sag selbst: " + word + " denn?");
-    } else if (Odd()) {
+    } else if (QuestionCountOdd()) {
         Append("Bitte frage mich in einem ganzen Satz!");
     } else {
         Append(kReasonOpeners[Random(5)]);

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "analysis/person_shift.hpp"
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "analysis/word_forms.hpp"
 #include "engine/answer_file.hpp"
-#include "engine/plaudo.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 namespace {
@@ -81,7 +81,7 @@ bool NameTopicAfterColon(ReplyEngine& e, const TurnState& t) {
 
 bool AskForQuestionMark(ReplyEngine& e, const TurnState& t) {
     if (t.FirstWord != "Wie" && t.FirstWord != "Was" && t.FirstWord != "Warum") return false;
-    e.Append("Wenn du mir eine Frage stellst, musst du mit Fragezeichen schließen.");
+    e.Append("Wenn du mir eine Frage stellst, musst du mit Fragezeichen schließen."_w);
     return true;
 }
 
@@ -132,7 +132,7 @@ bool MirrorDuStatement(ReplyEngine& e, TurnState& t) {
         return true;
     }
     AppendDoubtOrWhy(e, t.Negated);
-    if (EndsWith(t.SecondWord, "st") || EndsWith(t.SecondWord, "ßt")) VerbToFirstPerson(t.SecondWord);
+    if (EndsWith(t.SecondWord, "st") || EndsWith(t.SecondWord, "ßt"_w)) VerbToFirstPerson(t.SecondWord);
     e.Append(" ");
     e.Append(t.SecondWord);
     e.Append(" ich");
@@ -148,14 +148,14 @@ bool CorrectLowerCaseNoun(ReplyEngine& e, const TurnState& t) {
     const std::string& before = t.Words[t.WordCount - 1];
     if (!IsArticle(before) || before == "das") return false;
     e.Append(t.Words[t.WordCount]);
-    e.Append(" schreibt man groß!");
+    e.Append(" schreibt man groß!"_w);
     return true;
 }
 
 bool AnswerJoke(ReplyEngine& e, const TurnState& t) {
     if (t.NounPos == 0 || t.Words[t.NounPos] != "Witz") return false;
     e.Append(kModalities[e.Random(9)]);
-    e.Append(" müsste jetzt ein Witz kommen, mir fällt aber keiner ein.");
+    e.Append(" müsste jetzt ein Witz kommen, mir fällt aber keiner ein."_w);
     return true;
 }
 

@@ -4,17 +4,17 @@
 #include <array>
 #include <string_view>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "analysis/word_forms.hpp"
 #include "analysis/word_split.hpp"
 #include "engine/answer_file.hpp"
-#include "engine/plaudo.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 namespace {
 
 // Compared against the statement in upper case (a to z only, so "ü" stays).
-constexpr std::array<std::string_view, 4> kFarewells = {"TSCHü", "AUF WIED", "GUTE NACHT", "CIAO"};
+constexpr std::array<std::string_view, 4> kFarewells = {"TSCHü"_w, "AUF WIED", "GUTE NACHT", "CIAO"};
 
 bool IsFarewell(std::string_view upperInput) {
     for (std::string_view farewell : kFarewells) {
@@ -48,7 +48,7 @@ void TakeAnswerToQuestion(ReplyEngine& e) {
     DialogState& s = e.s;
     e.Append(kAcknowledgements[e.Random(11)]);
     e.Append("  ");
-    if (Contains(s.PendingQuestion, "Wie spät")) {
+    if (Contains(s.PendingQuestion, "Wie spät"_w)) {
         e.TellTime();
     } else {
         LearnAnswer(e.services.workingDirectory, s.PendingQuestion, s.InputLine);
@@ -106,7 +106,7 @@ bool PlayEuroGame(ReplyEngine& e) {
     if (s.EuroCount == 1) {
         e.Append("Wenn meine Antwort falsch ist, bekommst du von Konrad 1 EURO.");
     } else {
-        e.Append("Dafür bekommst du den ");
+        e.Append("Dafür bekommst du den "_w);
         e.Append(NumberToWords(s.EuroCount, true));
         e.Append("n EURO von Konrad.");
     }
@@ -121,7 +121,7 @@ bool PointOutTypo(ReplyEngine& e) {
     if (s.MisspeltWord.empty()) return false;
     e.Append("Du hast wohl nicht bemerkt, dass ich anstelle von ");
     e.Append(s.CorrectWord);
-    e.Append(" fälschlicherweise ");
+    e.Append(" fälschlicherweise "_w);
     e.Append(s.MisspeltWord);
     e.Append(" geschrieben habe?!");
     s.MisspeltWord.clear();

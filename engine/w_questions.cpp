@@ -4,10 +4,10 @@
 #include <string>
 
 #include "analysis/person_shift.hpp"
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "analysis/word_forms.hpp"
-#include "engine/phrases.hpp"
-#include "engine/plaudo.hpp"
+#include "core/phrases.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 
@@ -24,7 +24,7 @@ bool ReplyEngine::AnswerThirdWordIch(TurnState& t) {
     if (t.Words[3] != "ich") return false;
     ShiftPerson(t);
     VerbToSecondPerson(t.SecondWord);
-    if (t.SecondWord == "heißt") {
+    if (t.SecondWord == "heißt"_w) {
         Append("Ich glaube, du " + t.SecondWord + " " + s.PartnerName);
         return true;
     }
@@ -36,7 +36,7 @@ bool ReplyEngine::AnswerThirdWordIch(TurnState& t) {
 
 bool ReplyEngine::AnswerAboutPartner(TurnState& t) {
     if (!t.SaysIch) return false;
-    if (Odd()) {
+    if (QuestionCountOdd()) {
         Append(s.PartnerDescription);
     } else {
         Append(std::string(kStockAnswers[Random(5)]) + ", " + s.PartnerName + ".");
@@ -47,7 +47,7 @@ bool ReplyEngine::AnswerAboutPartner(TurnState& t) {
 bool ReplyEngine::AnswerWhy(TurnState& t) {
     if (t.FirstWord != "Warum" && t.FirstWord != "Wieso" && t.FirstWord != "Weshalb") return false;
     if (t.NameMentioned) {
-        Append(Odd() ? "Weil ich dein Juror im Turing-Test bin."
+        Append(QuestionCountOdd() ? "Weil ich dein Juror im Turing-Test bin."
                      : "Weil ich in der Jury des Turing-Tests mitwirke.");
         return true;
     }
@@ -85,7 +85,7 @@ namespace {
 // "Was kannst du?": arithmetic, or the Turing test, whose verdict follows next turn.
 void TellWhatICan(ReplyEngine& engine) {
     DialogState& s = engine.s;
-    if (engine.Odd()) {
+    if (engine.QuestionCountOdd()) {
         engine.Append("Ich kann rechnen.");
         return;
     }
@@ -132,7 +132,7 @@ bool ReplyEngine::AnswerAboutBot(TurnState& t) {
         Append("Ins Computerparadies.");
     } else if (t.FirstWord == "Woher") {
         Append("Aus Konrads Softwareschmiede.");
-    } else if (Odd()) {
+    } else if (QuestionCountOdd()) {
         Append("Warum fragst du mich?");
     } else {
         IntroduceMyself(*this);
@@ -146,8 +146,8 @@ bool ReplyEngine::AnswerWhatWhitherWhence(TurnState& t) {
     if (t.FirstWord != "Was" && t.FirstWord != "Wohin" && t.FirstWord != "Woher") return false;
     const bool lookup = t.WordCount == 3 || (t.WordCount == 4 && IsArticle(t.Words[3]));
     if (lookup) s.QuestionKey = t.Words[t.WordCount];
-    s.WikipediaRequest = lookup && t.SecondWord == "ist" && t.SentenceUnshifted;
-    if (s.WikipediaRequest) {
+    s.ArticleRequest = lookup && t.SecondWord == "ist" && t.SentenceUnshifted;
+    if (s.ArticleRequest) {
         Append("Suche " + s.QuestionKey + " bei WIKIPEDIA!");
         return true;
     }

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/line_file.hpp"
-#include "engine/plaudo.hpp"
+#include "text/line_file.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 namespace {
@@ -35,7 +35,7 @@ void ListPartners(ReplyEngine& engine, TurnState& t) {
 // "Wer ist der Papst?": the words from the noun on become the search term.
 void LookUpInEncyclopedia(ReplyEngine& engine, const TurnState& t) {
     DialogState& s = engine.s;
-    s.WikipediaRequest = true;
+    s.ArticleRequest = true;
     s.QuestionKey = t.Words[t.NounPos];
     for (int j = t.NounPos + 1; j <= t.WordCount; ++j) s.QuestionKey += " " + t.Words[j];
     engine.Append("Schaue bitte, ob WIKIPEDIA " + s.QuestionKey + " kennt.");
@@ -85,7 +85,7 @@ bool ReplyEngine::AnswerWho(TurnState& t) {
     } else if (isOrWas && t.NounPos >= 1 && t.NounPos <= 4 && t.SentenceUnshifted) {
         LookUpInEncyclopedia(*this, t);
     } else if (t.SecondWord == "ist") {
-        Append(Odd() ? "Du bist" : "Ich bin");
+        Append(QuestionCountOdd() ? "Du bist" : "Ich bin");
         Echo(t, 3, t.WordCount);
         Append("!");
     } else if (t.SecondWord == "sind") {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "analysis/word_forms.hpp"
-#include "engine/plaudo.hpp"
+#include "engine/reply_engine.hpp"
 
 namespace fragolin {
 
@@ -107,7 +107,7 @@ void TurnNeinIntoDoch(DialogState& s, YesNoReply& r) {
 void OpenYesNo(ReplyEngine& engine, TurnState& t, YesNoReply& r) {
     r.openingPos = engine.s.Answer.size();
     r.negative = false;
-    if (!engine.Odd()) {
+    if (!engine.QuestionCountOdd()) {
         engine.Append(t.Negated ? "Im Gegenteil" : "Ja");
     } else if (t.Negated || t.NeverPos > 0 || t.SecondWord == "niemand") {
         engine.Append("Doch");

@@ -6,16 +6,17 @@
 #include <iterator>
 #include <string>
 
-#include "analysis/line_file.hpp"
+#include "text/line_file.hpp"
 #include "engine/answer_file.hpp"
 #include "support/engine_fixture.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
 
 const std::string kSeededContent =
     "Wer hat dich programmiert?\r\n"
-    "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert.\r\n";
+    "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert.\r\n"_w;
 
 class AnswerFileTest : public EngineTest {
 protected:
@@ -52,21 +53,21 @@ TEST_F(AnswerFileTest, AnswerFileThatIsNoFileFailsAtStart) {
 TEST_F(AnswerFileTest, LookupComparesThirtyCharactersWithCaseOfAToZIgnored) {
     WriteFile(kSeededContent +
               "Was ist die Hauptstadt von Frankreich?\r\nParis\r\n"
-              "Ärgerst du dich?\r\nNie.\r\n");
+              "Ärgerst du dich?\r\nNie.\r\n"_w);
     struct Case { const char* key; bool found; const char* answer; };
     const Case kCases[] = {
         {"Wer hat dich programmiert?", true,
-         "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert."},
+         "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert."_w},
         {"WER HAT DICH PROGRAMMIERT?", true,
-         "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert."},
+         "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert."_w},
         {"wer hat dich programmiert?", true,
-         "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert."},
+         "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert."_w},
         {"Wer hat dich programmiert", false, ""},  // a short key must match whole
         {"Wer hat dich", false, ""},
         {"Was ist die Hauptstadt von Frankfurt?", true, "Paris"},  // same first 30
         {"Was ist die Hauptstadt von Italien?", false, ""},
-        {"ärgerst du dich?", false, ""},  // umlauts keep their case
-        {"ÄRGERST DU DICH?", true, "Nie."},
+        {"ärgerst du dich?"_w, false, ""},  // umlauts keep their case
+        {"ÄRGERST DU DICH?"_w, true, "Nie."},
     };
     for (const Case& c : kCases) {
         const FoundAnswer result = Find(c.key);
@@ -86,25 +87,25 @@ TEST_F(AnswerFileTest, EarlierPairWinsAndAQuestionLineIsNeverTakenAsAnswer) {
 }
 
 TEST_F(AnswerFileTest, OddLineCountReadsAnEmptyLastAnswer) {
-    WriteFile(kSeededContent + "Bist du müde?\r\n");
-    const FoundAnswer found = Find("Bist du müde?");
+    WriteFile(kSeededContent + "Bist du müde?\r\n"_w);
+    const FoundAnswer found = Find("Bist du müde?"_w);
     EXPECT_TRUE(found.found);
     EXPECT_EQ(found.answer, "");
 
     const FoundQuestion about = FindQuestionAbout(dir.path(), "Zebra");
     EXPECT_FALSE(about.found);
-    EXPECT_EQ(about.lastQuestion, "Bist du müde?");
+    EXPECT_EQ(about.lastQuestion, "Bist du müde?"_w);
     EXPECT_EQ(about.answer, "");
 }
 
 TEST_F(AnswerFileTest, QuestionAboutAWordFindsTheFirstMentionOrFallsBackToTheLastPair) {
     WriteFile(kSeededContent +
-              "Wie groß ist ein Elefant?\r\nRiesig.\r\n"
+              "Wie groß ist ein Elefant?\r\nRiesig.\r\n"_w
               "Was frisst ein Elefant?\r\nGras.\r\n"
               "Magst du Tee?\r\nJa.\r\n");
     const FoundQuestion elephant = FindQuestionAbout(dir.path(), "Elefant");
     EXPECT_TRUE(elephant.found);
-    EXPECT_EQ(elephant.question, "Wie groß ist ein Elefant?");
+    EXPECT_EQ(elephant.question, "Wie groß ist ein Elefant?"_w);
     EXPECT_EQ(elephant.answer, "Riesig.");
 
     const FoundQuestion lower = FindQuestionAbout(dir.path(), "elefant");  // case-sensitive
@@ -117,7 +118,7 @@ TEST_F(AnswerFileTest, SeededFileAloneFallsBackToTheSeededPair) {
     const FoundQuestion about = FindQuestionAbout(dir.path(), "Zebra");
     EXPECT_FALSE(about.found);
     EXPECT_EQ(about.lastQuestion, "Wer hat dich programmiert?");
-    EXPECT_EQ(about.answer, "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert.");
+    EXPECT_EQ(about.answer, "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert."_w);
 }
 
 TEST_F(AnswerFileTest, LearnedAnswerIsAppendedAndFoundLater) {
@@ -129,7 +130,7 @@ TEST_F(AnswerFileTest, LearnedAnswerIsAppendedAndFoundLater) {
 TEST_F(AnswerFileTest, StoredAnswerBecomesTheReplyUnchanged) {
     state.QuestionKey = "wer hat dich programmiert?";
     EXPECT_TRUE(engine.AnswerFromFile());
-    EXPECT_EQ(state.Answer, "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert.");
+    EXPECT_EQ(state.Answer, "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert."_w);
 
     state.Answer = "Du wiederholst dich! - ";
     state.QuestionKey = "Wer bist du?";

@@ -5,6 +5,7 @@
 
 #include "support/engine_fixture.hpp"
 #include "support/turn_slots.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -25,7 +26,7 @@ struct Case { const char* words; const char* reply; };
 
 TEST_F(ArithmeticTest, ChainsRootsAndMarkers) {
     constexpr Case kCases[] = {
-        {"was ist drei mal vier", "drei mal vier ergibt zwölf."},
+        {"was ist drei mal vier", "drei mal vier ergibt zwölf."_w},
         {"was ist 12 mal 12", "12 mal 12 ergibt 144."},
         {"was ist 7 / 2", "7 / 2 ergibt rund drei."},
         {"wieviel ist minus drei plus vier", "-drei plus vier ergibt eins."},
@@ -132,7 +133,7 @@ TEST_F(ArithmeticTest, LeadingMinusNegatesAndMarksTheOperandWithinTheWordLength)
 
 TEST_F(ArithmeticTest, WholeQuestionsGetTheirCalculationEchoed) {
     constexpr Case kCases[] = {
-        {"Was ist drei mal vier?", "drei mal vier ergibt zwölf."},
+        {"Was ist drei mal vier?", "drei mal vier ergibt zwölf."_w},
         {"Was ist 12 mal 12?", "12 mal 12 ergibt 144."},
         {"Was ist 7 / 2?", "7 / 2 ergibt rund drei."},
         {"Wieviel ist minus drei plus vier?", "-drei plus vier ergibt eins."},
@@ -145,7 +146,7 @@ TEST_F(ArithmeticTest, WholeQuestionsGetTheirCalculationEchoed) {
         {"Was ist 0 durch 0?", "0 durch 0 ergibt unbestimmt."},
         {"Was ist 2 hoch -1?", "2 hoch -1 ergibt unbestimmt."},
         {"Was ist 0 minus 1234?", "0 minus 1234 ergibt unendlich!"},
-        {"Was ist 10 geteilt durch 2?", "10 durch 2 ergibt fünf."},
+        {"Was ist 10 geteilt durch 2?", "10 durch 2 ergibt fünf."_w},
         {"Was ist 2 mal 2 hoch 70?", "2 mal 2 ergibt unendlich!"},
     };
     for (const Case& c : kCases) EXPECT_EQ(Reply(c.words), c.reply) << c.words;
@@ -158,8 +159,8 @@ TEST_F(ArithmeticTest, OverflowingPowerAloneLeavesTheQuestionToLaterRules) {
 }
 
 TEST_F(ArithmeticTest, StoredAnswerComesBeforeTheCalculation) {
-    LearnAnswer(dir.path(), "Was ist 3 plus 4?", "Das weiß doch jeder.");
-    EXPECT_EQ(Reply("Was ist 3 plus 4?"), "Das weiß doch jeder.");
+    LearnAnswer(dir.path(), "Was ist 3 plus 4?", "Das weiß doch jeder."_w);
+    EXPECT_EQ(Reply("Was ist 3 plus 4?"), "Das weiß doch jeder."_w);
 }
 
 }  // namespace

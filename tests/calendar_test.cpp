@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/calendar.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -56,7 +57,7 @@ TEST(CalendarTest, WeekdaysOfKnownDates) {
 
 TEST(CalendarTest, MonthNames) {
     EXPECT_EQ(MonthName(Date(2026, 1, 1)), "Januar");
-    EXPECT_EQ(MonthName(Date(2026, 3, 1)), "März");
+    EXPECT_EQ(MonthName(Date(2026, 3, 1)), "März"_w);
     EXPECT_EQ(MonthName(Date(2026, 12, 1)), "Dezember");
 }
 

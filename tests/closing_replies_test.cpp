@@ -3,6 +3,7 @@
 
 #include "support/engine_fixture.hpp"
 #include "support/turn_slots.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -18,9 +19,9 @@ TEST_F(ClosingRepliesTest, QuantityFirstFormNamesTheNumberAndSetsTheUnit) {
         {{"Wieviele", "Minuten", "hat", "eine", "Stunde"}, 2, 0, "60 Minuten.", "Minuten"},
         {{"Wieviel", "Sekunden", "hat", "eine", "Minute"}, 2, 0, "60 Sekunden.", "Sekunden"},
         {{"Wieviel", "EURO", "bekomme", "ich"}, 2, 0, "19 EURO.", "EURO"},
-        {{"Wieviel", "Geld", "hast", "du"}, 2, 15, "17 €.", "€"},
+        {{"Wieviel", "Geld", "hast", "du"}, 2, 15, "17 €."_w, "€"_w},
         {{"Wieviel", "Zeit", "hast", "du"}, 2, 33, "35 Minuten.", "Minuten"},
-        {{"Wievielen", "Gästen", "hilfst", "du"}, 2, 100, "81 Gästen.", "Gästen"},  // draws below 80
+        {{"Wievielen", "Gästen"_w, "hilfst", "du"}, 2, 100, "81 Gästen."_w, "Gästen"_w},  // draws below 80
         {{"Wieviel", "kostet"}, 0, 40, "42 kostet.", "kostet"},
         {{"Wieviel", "so", "viele"}, 0, 11, "13 so.", "so"},
     };
@@ -51,8 +52,8 @@ TEST_F(ClosingRepliesTest, QuantitySecondFormBorrowsTheLastUnit) {
     noPhrase.NounPos = 3;
     noPhrase.NounPhrasePos = 2;
     EXPECT_TRUE(engine.AnswerQuantity(noPhrase));
-    EXPECT_EQ(state.Answer, "42 €.");
-    EXPECT_EQ(state.LastUnit, "€");
+    EXPECT_EQ(state.Answer, "42 €."_w);
+    EXPECT_EQ(state.LastUnit, "€"_w);
 }
 
 TEST_F(ClosingRepliesTest, QuantityRowNeedsWievielInFront) {
@@ -69,7 +70,7 @@ TEST_F(ClosingRepliesTest, IfRowEncouragesOrHedges) {
     random.PushInts({8});
     TurnState other = HandBuiltTurn({"Wenn", "es", "regnet"});
     EXPECT_TRUE(engine.AnswerIf(other));
-    EXPECT_EQ(state.Answer, "Ja, natürlich...");
+    EXPECT_EQ(state.Answer, "Ja, natürlich..."_w);
     TurnState notIf = HandBuiltTurn({"Wen", "du"});
     EXPECT_FALSE(engine.AnswerIf(notIf));
 }
@@ -82,7 +83,7 @@ TEST_F(ClosingRepliesTest, WholeQuantityQuestions) {
         {"Wieviele Minuten hat eine Stunde?", 0, 0, "60 Minuten."},
         {"Wieviel EURO bekomme ich?", 0, 0, "null EURO."},
         {"Wieviel Zeit hast du?", 0, 33, "35 Minuten."},
-        {"Wieviel Geld hast du?", 0, 15, "17 €."},
+        {"Wieviel Geld hast du?", 0, 15, "17 €."_w},
     };
     for (const Case& c : kCases) {
         state.QuestionCount = c.questionCount;
@@ -90,19 +91,19 @@ TEST_F(ClosingRepliesTest, WholeQuantityQuestions) {
         state.RecentInputs.clear();  // a repeated question would be remarked on
         EXPECT_EQ(Reply(c.input), c.reply) << c.input;
     }
-    EXPECT_EQ(state.LastUnit, "€");
+    EXPECT_EQ(state.LastUnit, "€"_w);
 }
 
 TEST_F(ClosingRepliesTest, WholeQuantityQuestionsBorrowTheLastUnit) {
     random.SetFallback(40, 0.0);
     EXPECT_EQ(Reply("Wieviel kostet ein Auto?"), "ein Auto kostet 42 Pfund.");
-    EXPECT_EQ(Reply("Wieviel Geld hast du?"), "42 €.");
-    EXPECT_EQ(Reply("Wie viel kostet das?"), "42 €.");
+    EXPECT_EQ(Reply("Wieviel Geld hast du?"), "42 €."_w);
+    EXPECT_EQ(Reply("Wie viel kostet das?"), "42 €."_w);
 }
 
 TEST_F(ClosingRepliesTest, WholePerhapsQuestion) {
     random.PushInts({2});
-    EXPECT_EQ(Reply("Vielleicht regnet es morgen?"), " möglicherweise regnet es morgen :-)");
+    EXPECT_EQ(Reply("Vielleicht regnet es morgen?"), " möglicherweise regnet es morgen :-)"_w);
 }
 
 TEST_F(ClosingRepliesTest, WholeIfQuestions) {
@@ -117,7 +118,7 @@ TEST_F(ClosingRepliesTest, WholeIfQuestions) {
 TEST_F(ClosingRepliesTest, WholeFallbackQuestions) {
     random.PushInts({1, 7});
     EXPECT_EQ(Reply("Muss man das?"), "vielleicht muss man das.");
-    EXPECT_EQ(Reply("Ich bin müde?"), "Ja freilich!");
+    EXPECT_EQ(Reply("Ich bin müde?"_w), "Ja freilich!");
 }
 
 TEST_F(ClosingRepliesTest, FallbackEchoMayPlantATypo) {

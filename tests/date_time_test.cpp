@@ -3,6 +3,7 @@
 
 #include "support/engine_fixture.hpp"
 #include "support/turn_slots.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -24,7 +25,7 @@ TEST_F(DateTimeTest, AgeComesFromTheCurrentYearWhenTheBotIsAsked) {
 TEST_F(DateTimeTest, TimeRuleLooksForSpaetInTheQuestionKey) {
     state.QuestionKey = "wie geht es?";
     EXPECT_FALSE(engine.AnswerTime());
-    state.QuestionKey = "ist es zu Spät?";
+    state.QuestionKey = "ist es zu Spät?"_w;
     EXPECT_FALSE(engine.AnswerTime());
     EXPECT_EQ(state.Answer, "");
 }
@@ -58,7 +59,7 @@ TEST_F(DateTimeTest, WhenDatesCrossMonthYearAndLeapDay) {
         {{2028, 2, 28, 9, 0, 0}, 0, "Am Dienstag kommt der Zug."},   // 2028-02-29
         {{2028, 2, 28, 9, 0, 0}, 0, "Im Februar kommt der Zug."},
         {{2027, 2, 28, 9, 0, 0}, 0, "Am Montag kommt der Zug."},     // 2027-03-01
-        {{2027, 2, 28, 9, 0, 0}, 0, "Im März kommt der Zug."},
+        {{2027, 2, 28, 9, 0, 0}, 0, "Im März kommt der Zug."_w},
         {{2026, 12, 18, 9, 0, 0}, 364, "Am Samstag kommt der Zug."}, // 2027-12-18
     };
     for (const Case& c : kCases) {
@@ -93,7 +94,7 @@ TEST_F(DateTimeTest, WholeWannInsideQuestionsNameAWeekdayWithoutTypo) {
     struct Case { const char* input; const char* reply; };
     constexpr Case kCases[] = {
         {"Bis wann bleibst du?", "bis Montag bleibe ich "},
-        {"Seit wann schläfst du?", "seit Montag schlafe ich "},
+        {"Seit wann schläfst du?"_w, "seit Montag schlafe ich "},
         {"Ab wann darf der Dompteur kommen?", "ab Montag darf der Dompteur kommen "},
     };
     random.SetFallback(0, 0.9);  // a typo would be planted if the echo could plant one
@@ -106,9 +107,9 @@ TEST_F(DateTimeTest, WholeWannInsideQuestionsNameAWeekdayWithoutTypo) {
 }
 
 TEST_F(DateTimeTest, WholeTimeQuestions) {
-    EXPECT_EQ(Reply("Wie spät ist es?"), "Es ist jetzt 14:05 Uhr. ");
+    EXPECT_EQ(Reply("Wie spät ist es?"_w), "Es ist jetzt 14:05 Uhr. ");
     clock.Set({2026, 12, 18, 9, 7, 30});
-    EXPECT_EQ(Reply("Ist es schon spät?"), "Es ist jetzt 09:07 Uhr. ");
+    EXPECT_EQ(Reply("Ist es schon spät?"_w), "Es ist jetzt 09:07 Uhr. ");
 }
 
 TEST_F(DateTimeTest, TellTimeAppends) {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/line_file.hpp"
+#include "text/line_file.hpp"
 #include "support/engine_fixture.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -29,7 +30,7 @@ protected:
         random.PushInts({9});
         EXPECT_EQ(Reply("Weil ich keine Zeit habe."), "Sehr gut.  ");
         Reply("Was ist ein Schachmatt?");
-        EXPECT_EQ(Reply("Tschüss Fragolin"), "Tschüss Anna!");
+        EXPECT_EQ(Reply("Tschüss Fragolin"_w), "Tschüss Anna!"_w);
         EXPECT_TRUE(state.EndDialog);
         EXPECT_EQ(state.AnswerCount, 3);
     }

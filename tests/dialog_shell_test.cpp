@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/line_file.hpp"
-#include "app/dialog_shell.hpp"
+#include "text/line_file.hpp"
+#include "shell/dialog_shell.hpp"
 #include "support/fakes.hpp"
 #include "support/temp_dir.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -52,13 +53,13 @@ public:
 
 const std::vector<std::string> kGreeting = {
     "line Hallo Hans. Ich bin Fragolin, Konrads intelligentes Programm.",
-    "line Ich möchte mich mit dir unterhalten, um dir meine Intelligenz zu beweisen. "
+    "line Ich möchte mich mit dir unterhalten, um dir meine Intelligenz zu beweisen. "_w
     "Ich will auch wissen, ob du Mensch oder Maschine bist.",
-    "line -> Bitte das Eingabefeld benutzen und mit ENTER abschließen!",
-    "line  Ich bitte auch darum, Groß- und Kleinschreibung zu beachten!",
+    "line -> Bitte das Eingabefeld benutzen und mit ENTER abschließen!"_w,
+    "line  Ich bitte auch darum, Groß- und Kleinschreibung zu beachten!"_w,
 };
 constexpr const char* kHeader = "line    Dialog vom 18. Dezember 2026, 14:05 ";
-constexpr const char* kAsk = "ask Name des Dialogpartners / Wie heißt du?";
+constexpr const char* kAsk = "ask Name des Dialogpartners / Wie heißt du?"_w;
 constexpr const char* kStatisticsAtStart =
     "statistics Fragen: null,  Antworten: null,  Mensch: null,  Maschine: null";
 
@@ -159,7 +160,7 @@ TEST_F(DialogShellTest, UnsafeNamesAreRefusedAndAskedForAgain) {
     const Case cases[] = {
         {"a/b", true}, {"..\\b", true}, {"Ha\tns", true}, {std::string("Ha\x7Fns"), true}, {".", true},
         {"..", true}, {longest + "y", true}, {std::string(126, '\xE4'), true},  // "ä" is 2 bytes on disk
-        {longest, false}, {std::string(125, '\xE4'), false}, {"...", false}, {" ", false}, {"Jürgen", false},
+        {longest, false}, {std::string(125, '\xE4'), false}, {"...", false}, {" ", false}, {"Jürgen"_w, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RefuseName(c.name).has_value(), c.refused) << c.name;
@@ -197,12 +198,12 @@ TEST_F(DialogShellTest, TurnWritesBothLinesAndTheStatistics) {
 TEST_F(DialogShellTest, FarewellEndsTheDialogAfterItsReplyIsInTheTranscript) {
     StartAs("Hans");
     ui.Take();
-    shell->Turn("Tschüss, Fragolin.");
-    EXPECT_EQ(ui.Take(), (std::vector<std::string>{"hide", "line Hans: Tschüss, Fragolin.", "line Fragolin: Tschüss, Hans.",
+    shell->Turn("Tschüss, Fragolin."_w);
+    EXPECT_EQ(ui.Take(), (std::vector<std::string>{"hide", "line Hans: Tschüss, Fragolin."_w, "line Fragolin: Tschüss, Hans."_w,
                                                    "message Dialog wird als Datei Hans.txt gespeichert.", "close",
                                                    kStatisticsAtStart}));
     EXPECT_FALSE(shell->Running());
-    EXPECT_EQ(FileLines("Hans.txt").back(), "Fragolin: Tschüss, Hans.");
+    EXPECT_EQ(FileLines("Hans.txt").back(), "Fragolin: Tschüss, Hans."_w);
     shell->Turn("Hallo?");  // a closed dialog takes no more turns
     EXPECT_TRUE(ui.Take().empty());
 }
@@ -214,7 +215,7 @@ TEST_F(DialogShellTest, LineBreaksInTheInputBecomeBlanksSoSavedLinesStayWhole) {
     shell->End();
     EXPECT_EQ(FileLines("plaudo.ant"),
               (std::vector<std::string>{"Wer hat dich programmiert?",
-                                        "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert.",
+                                        "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert."_w,
                                         "Magst du Katzen?", "Ja sehr gern."}));
     const std::vector<std::string> transcript = FileLines("Hans.txt");
     EXPECT_NE(std::find(transcript.begin(), transcript.end(), "Hans: Ja sehr gern."), transcript.end());
@@ -242,13 +243,13 @@ TEST_F(DialogShellTest, StatisticsCaptionUsesNumberWordsAndTwoBlanksAfterEachCom
     s.AnswerCount = 3;
     s.HumanScore = 1;
     s.MachineScore = 0;
-    EXPECT_EQ(StatisticsCaption(s), "Fragen: zwölf,  Antworten: drei,  Mensch: eins,  Maschine: null");
+    EXPECT_EQ(StatisticsCaption(s), "Fragen: zwölf,  Antworten: drei,  Mensch: eins,  Maschine: null"_w);
 }
 
 TEST_F(DialogShellTest, RequestedPagesAreOpenedAfterTheReply) {
     StartAs("Hans");
     ui.Take();
-    shell->Turn("Wer ist Jürgen Groß?");
+    shell->Turn("Wer ist Jürgen Groß?"_w);
     EXPECT_EQ(ui.Take()[3], "navigate https://de.wikipedia.org/wiki/J%C3%BCrgen_Gro%C3%9F");
     shell->Turn("Wie wird das Wetter?");
     EXPECT_EQ(ui.Take()[3], "navigate " + settings.WeatherPageUrl);
@@ -262,16 +263,16 @@ TEST_F(DialogShellTest, ArticleIsOpenedBeforeTheWeatherAndEachRequestIsCleared) 
     settings.ArticleUrlPrefix = "https://de.example.org/wiki/";
     // Both flags at once, which no single rule leaves; an empty input reaches no rule that touches them.
     auto& state = const_cast<DialogState&>(shell->State());
-    state.WikipediaRequest = true;
+    state.ArticleRequest = true;
     state.WeatherRequest = true;
-    state.QuestionKey = "Franz Müller";
+    state.QuestionKey = "Franz Müller"_w;
     ui.Take();
     shell->Turn("");
     shell->Turn("");
     const std::vector<std::string> events = ui.Take();
     EXPECT_EQ(std::count(events.begin(), events.end(), "navigate https://de.example.org/wiki/Franz_M%C3%BCller"), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "navigate " + settings.WeatherPageUrl), 1);
-    EXPECT_FALSE(state.WikipediaRequest);
+    EXPECT_FALSE(state.ArticleRequest);
     EXPECT_FALSE(state.WeatherRequest);
 }
 
@@ -297,15 +298,15 @@ std::vector<std::string> Fillers(int count) {
 TEST(PolishReplyTest, RepeatFromTenRepliesBackIsMarkedButNotFromEleven) {
     for (const int between : {9, 10}) {
         DialogState s = NewDialogState("Hans");
-        std::vector<std::string> replies = {"Das ist schön."};
+        std::vector<std::string> replies = {"Das ist schön."_w};
         const std::vector<std::string> fillers = Fillers(between);
         replies.insert(replies.end(), fillers.begin(), fillers.end());
-        replies.push_back("Das ist schön.");
+        replies.push_back("Das ist schön."_w);
         const std::string last = Polish(s, replies).back();
-        EXPECT_EQ(last, between == 9 ? "Wie gesagt: Das ist schön." : "Das ist schön.") << between;
+        EXPECT_EQ(last, between == 9 ? "Wie gesagt: Das ist schön."_w : "Das ist schön."_w) << between;
         EXPECT_EQ(s.AnswerRepeated, between == 9);
         EXPECT_EQ(s.RecentAnswers.size(), 10u);
-        EXPECT_EQ(s.RecentAnswers.front(), "Das ist schön.");
+        EXPECT_EQ(s.RecentAnswers.front(), "Das ist schön."_w);
     }
 }
 
@@ -325,13 +326,13 @@ TEST(PolishReplyTest, RepliesUnderEightCharactersAreNeverMarked) {
 
 TEST(PolishReplyTest, RepeatIgnoresCaseIncludingUmlauts) {
     DialogState s = NewDialogState("Hans");
-    EXPECT_EQ(Polish(s, {"Über alles gern.", "über ALLES GERN."}).back(), "Wie gesagt: über ALLES GERN.");
+    EXPECT_EQ(Polish(s, {"Über alles gern."_w, "über ALLES GERN."_w}).back(), "Wie gesagt: über ALLES GERN."_w);
 }
 
 TEST(PolishReplyTest, FirstLetterIsCapitalisedForAToZOnly) {
     DialogState s = NewDialogState("Hans");
-    EXPECT_EQ(Polish(s, {"ja, ich kann rechnen.", "über dich.", " ja.", ""}),
-              (std::vector<std::string>{"Ja, ich kann rechnen.", "über dich.", " ja.", ""}));
+    EXPECT_EQ(Polish(s, {"ja, ich kann rechnen.", "über dich."_w, " ja.", ""}),
+              (std::vector<std::string>{"Ja, ich kann rechnen.", "über dich."_w, " ja.", ""}));
     EXPECT_EQ(s.RecentAnswers.front(), "");
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/input_preparation.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -38,8 +39,8 @@ TEST(InputPreparationTest, CleansTheQuestionStepByStep) {
         {"Ach Was?", "Was?"},  // the first letter is lowered only once
         {"Was ist 3+4?", "was ist 3 + 4?"},
         {"Wie viel kostet das?", "wieviel kostet das?"},
-        {"Über wen?", "über wen?"},
-        {"ßo?", "ßo?"},
+        {"Über wen?"_w, "über wen?"_w},
+        {"ßo?"_w, "ßo?"_w},
         // Question marks and blanks before the final "?".
         {"wie geht es dir ? ?", "wie geht es dir?"},
         {"??", "?"},

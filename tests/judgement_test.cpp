@@ -6,6 +6,7 @@
 
 #include "support/engine_fixture.hpp"
 #include "turing/judgement.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -31,8 +32,8 @@ TEST_F(JudgementTest, RepetitionsCountUpToTheFifthWhichEndsTheDialog) {
         {true, "Du wiederholst dich schon zum dritten Mal! Du bist eine Maschine!", 1, false},
         {true, "Du wiederholst dich schon zum vierten Mal! Du bist eine Maschine!", 2, false},
         {true,
-         "Du wiederholst dich schon zum fünften Mal! Du bist eine Maschine! "
-         "Ich beende den Dialog, denn das ist mir zu blöd.",
+         "Du wiederholst dich schon zum fünften Mal! Du bist eine Maschine! "_w
+         "Ich beende den Dialog, denn das ist mir zu blöd."_w,
          3, true},
     };
     EXPECT_FALSE(Repetition("Wie geht es dir heute"));
@@ -54,8 +55,8 @@ TEST_F(JudgementTest, RepetitionsCountUpToTheFifthWhichEndsTheDialog) {
 }
 
 TEST_F(JudgementTest, RepetitionIgnoresCaseOfUmlauts) {
-    Repetition("Über die Brücke gehen");
-    Repetition("über die BRÜCKE gehen");
+    Repetition("Über die Brücke gehen"_w);
+    Repetition("über die BRÜCKE gehen"_w);
     EXPECT_EQ(state.RepeatCount, 1);
 }
 
@@ -133,7 +134,7 @@ TEST_F(JudgementTest, TypoBaitOutcomes) {
          "Du bist eine Maschine! Denn du hast anstelle von \"Rechner\" das Wort \"Rechnre\" "
          "verwendet. Damit hast Du meinen Tippfehler wiederholt! Das macht kein Mensch!",
          0, 1},
-        {"Was ist ein Rechnre?", "Das war ein Tippfehler. Es muss Rechner heißen!", 1, 0},
+        {"Was ist ein Rechnre?", "Das war ein Tippfehler. Es muss Rechner heißen!"_w, 1, 0},
         {"Rechnre oder Rechner.",  // both forms: the correct one is tested first
          "Du bist ein Mensch! Denn du hast das Wort \"Rechner\" richtig geschrieben, obwohl ich "
          "es falsch geschrieben hatte (Rechnre). Du bist also keine Maschine!",
@@ -186,7 +187,7 @@ TEST_F(JudgementTest, VerdictInPerCentOrWords) {
 TEST_F(JudgementTest, UndecidedVerdictDrawsOnlyFromTheFirstFourUncertainties) {
     random.PushInts({4});  // clamped to the range asked for
     state.VerdictRequested = true;
-    EXPECT_EQ(Reply("Na los."), "Ich überlege noch, ob du ein Mensch oder eine Maschine bist.");
+    EXPECT_EQ(Reply("Na los."), "Ich überlege noch, ob du ein Mensch oder eine Maschine bist."_w);
     random.PushInts({2});
     state.VerdictRequested = true;
     EXPECT_EQ(Reply("Na los, sag schon."),

@@ -8,8 +8,9 @@
 #include <sstream>
 #include <thread>
 
-#include "analysis/line_file.hpp"
+#include "text/line_file.hpp"
 #include "support/temp_dir.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -61,9 +62,9 @@ TEST_F(LineFileTest, ReadAcceptsEveryLineEnd) {
 TEST_F(LineFileTest, ReadTakesUtf8OrWindows1252) {
     struct Case { std::string bytes; Lines lines; };
     const Case cases[] = {
-        {"J\xC3\xBCrgen\r\n\xE2\x82\xAC 5\r\n", {"Jürgen", "€ 5"}},
-        {"Jürgen\r\n€ 5\r\n", {"Jürgen", "€ 5"}},
-        {"\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\n", {"Grüße"}},
+        {"J\xC3\xBCrgen\r\n\xE2\x82\xAC 5\r\n", {"Jürgen"_w, "€ 5"_w}},
+        {"Jürgen\r\n€ 5\r\n"_w, {"Jürgen"_w, "€ 5"_w}},
+        {"\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\n", {"Grüße"_w}},
         {"plain\n", {"plain"}},
     };
     for (const auto& c : cases) {
@@ -85,20 +86,20 @@ TEST_F(LineFileTest, NamesMustStayInsideTheDirectory) {
     }
     EXPECT_THROW(PathFor(dir.path(), std::string_view("a\0b", 3)), FileError);
     EXPECT_EQ(PathFor(dir.path(), "..a.txt"), dir.path() / "..a.txt");
-    EXPECT_EQ(PathFor(dir.path(), "Jürgen.txt"), dir.path() / "J\xC3\xBCrgen.txt");
+    EXPECT_EQ(PathFor(dir.path(), "Jürgen.txt"_w), dir.path() / "J\xC3\xBCrgen.txt");
 }
 
 TEST_F(LineFileTest, FileExistsUsesTheDiskName) {
     WriteRaw("J\xC3\xBCrgen.txt", "x");
-    EXPECT_TRUE(FileExists(dir.path(), "Jürgen.txt"));
+    EXPECT_TRUE(FileExists(dir.path(), "Jürgen.txt"_w));
     EXPECT_FALSE(FileExists(dir.path(), "Juergen.txt"));
     EXPECT_FALSE(FileExists(dir.path(), ".."));
 }
 
 TEST_F(LineFileTest, WriteGivesWindows1252WithCrLfUnderAUtf8Name) {
-    WriteLinesReplacing(dir.path(), "Jürgen.txt", {"Grüße", "", "5 €"});
+    WriteLinesReplacing(dir.path(), "Jürgen.txt"_w, {"Grüße"_w, "", "5 €"_w});
     EXPECT_EQ(ReadRaw("J\xC3\xBCrgen.txt"), "Gr\xFC\xDF" "e\r\n\r\n5 \x80\r\n");
-    EXPECT_EQ(ReadLines(dir.path(), "Jürgen.txt"), (Lines{"Grüße", "", "5 €"}));
+    EXPECT_EQ(ReadLines(dir.path(), "Jürgen.txt"_w), (Lines{"Grüße"_w, "", "5 €"_w}));
 }
 
 TEST_F(LineFileTest, WriteReplacesTheOldFileAndLeavesNoTemporaryFile) {
@@ -154,10 +155,10 @@ TEST_F(LineFileTest, FailedReplaceRemovesTheTemporaryFileAndNamesTheFile) {
     const std::string diskName = "J\xC3\xBCrgen.txt";
     fs::create_directories(dir.path() / diskName / "inside");
     try {
-        WriteLinesReplacing(dir.path(), "Jürgen.txt", {"x"});
+        WriteLinesReplacing(dir.path(), "Jürgen.txt"_w, {"x"});
         ADD_FAILURE() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_NE(std::string(error.what()).find("Jürgen.txt"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("Jürgen.txt"_w), std::string::npos) << error.what();
     }
     EXPECT_TRUE(fs::is_directory(dir.path() / diskName / "inside"));
     EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{diskName}));
@@ -169,7 +170,7 @@ TEST_F(LineFileTest, WriteIntoMissingDirectoryFails) {
 
 TEST_F(LineFileTest, AppendAddsCrLfLinesToTheEnd) {
     WriteRaw("plaudo.ant", "q\r\na\r\n");
-    AppendLines(dir.path(), "plaudo.ant", {"Frage?", "Antwort mit ü"});
+    AppendLines(dir.path(), "plaudo.ant", {"Frage?", "Antwort mit ü"_w});
     EXPECT_EQ(ReadRaw("plaudo.ant"), "q\r\na\r\nFrage?\r\nAntwort mit \xFC\r\n");
 }
 
@@ -215,7 +216,7 @@ TEST_F(LineFileTest, ListShowsVisibleRegularTextFilesOnly) {
     fs::create_directory(dir.path() / "folder.txt");
     auto names = ListTextFiles(dir.path(), 100);
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Hans.txt", "Jürgen.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Hans.txt", "Jürgen.txt"_w}));
 }
 
 TEST_F(LineFileTest, ListStopsAtTheLimit) {

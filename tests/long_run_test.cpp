@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "support/program.hpp"
 
 namespace fragolin::test {

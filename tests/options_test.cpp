@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "app/options.hpp"
-#include "app/url.hpp"
+#include "shell/url.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -37,7 +38,7 @@ TEST(OptionsTest, EveryOptionIsTaken) {
     EXPECT_EQ(parsed.options.settings.ArticleUrlPrefix, "https://a.example.org/wiki/");
     EXPECT_EQ(parsed.options.settings.WeatherPageUrl, "https://w.example.org/deutschland");
     // The command line is UTF-8; the engine's texts are Windows-1252.
-    EXPECT_EQ(parsed.options.settings.AuthorContactAddress, "jürgen@example.org");
+    EXPECT_EQ(parsed.options.settings.AuthorContactAddress, "jürgen@example.org"_w);
 }
 
 TEST(OptionsTest, HelpAndVersionEndAtOnceWithStatusZero) {
@@ -47,7 +48,7 @@ TEST(OptionsTest, HelpAndVersionEndAtOnceWithStatusZero) {
 
 TEST(OptionsTest, MistakesEndWithStatusTwo) {
     for (const auto& arguments : std::vector<std::vector<const char*>>{
-             {"--seed", "zwölf"}, {"--seed", "-1"}, {"--seed", "12x"}, {"--seed"}, {"--colour"}, {"Hans"}}) {
+             {"--seed", "zwölf"_w}, {"--seed", "-1"}, {"--seed", "12x"}, {"--seed"}, {"--colour"}, {"Hans"}}) {
         EXPECT_EQ(Parse(arguments).exitCode, 2) << arguments.front();
     }
 }
@@ -55,9 +56,9 @@ TEST(OptionsTest, MistakesEndWithStatusTwo) {
 TEST(ArticleUrlTest, SearchTermBecomesOneEncodedPathSegment) {
     struct Case { const char* term; const char* url; };
     constexpr Case kCases[] = {
-        {"Franz Müller", "https://de.wikipedia.org/wiki/Franz_M%C3%BCller"},
-        {"Straße", "https://de.wikipedia.org/wiki/Stra%C3%9Fe"},
-        {"5 €", "https://de.wikipedia.org/wiki/5_%E2%82%AC"},
+        {"Franz Müller"_w, "https://de.wikipedia.org/wiki/Franz_M%C3%BCller"},
+        {"Straße"_w, "https://de.wikipedia.org/wiki/Stra%C3%9Fe"},
+        {"5 €"_w, "https://de.wikipedia.org/wiki/5_%E2%82%AC"},
         {"a/../b?c=d#e", "https://de.wikipedia.org/wiki/a%2F..%2Fb%3Fc%3Dd%23e"},
         {"100%", "https://de.wikipedia.org/wiki/100%25"},
         {"..", "https://de.wikipedia.org/wiki/_.."},

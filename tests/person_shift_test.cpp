@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/person_shift.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -31,7 +32,7 @@ std::vector<std::string> SlotsOf(const TurnState& t) {
 TEST(VerbTableTest, LookupFindsTheFirstMatchingRowOrNothing) {
     EXPECT_EQ(LookupVerb("hast", 2, 1), "habe");
     EXPECT_EQ(LookupVerb("hab", 1, 2), "hast");
-    EXPECT_EQ(LookupVerb("unterhältst", 2, 1), "unterhalte");
+    EXPECT_EQ(LookupVerb("unterhältst"_w, 2, 1), "unterhalte");
     EXPECT_EQ(LookupVerb("geht", 2, 1), "");
     EXPECT_EQ(LookupVerb("habe", 2, 1), "");  // wrong column
     EXPECT_EQ(LookupVerb("", 1, 2), "");
@@ -42,12 +43,12 @@ TEST(VerbToFirstPersonTest, ChangesDuFormsToIchForms) {
     constexpr WordCase kCases[] = {
         {"kannst", "kann"},       {"sollst", "soll"},         {"willst", "will"},
         {"magst", "mag"},         {"machst", "mache"},        {"tust", "tue"},
-        {"arbeitest", "arbeite"}, {"küsst", "küsse"},         {"passt", "passe"},
+        {"arbeitest", "arbeite"}, {"küsst"_w, "küsse"_w},         {"passt", "passe"},
         {"hast", "habe"},         {"bist", "bin"},            {"liest", "lese"},
         {"ist", "ist"},           {"sonst", "sonst"},         {"selbst", "selbst"},
         {"fast", "fae"},          {"putzt", "putze"},         {"sitzt", "sitze"},
-        {"heißt", "heiß"},        {"hältst", "halte"},        {"behältst", "behalte"},
-        {"unterhältst", "unterhalte"}, {"geht", "geht"},      {"", ""},
+        {"heißt"_w, "heiß"_w},        {"hältst"_w, "halte"},        {"behältst"_w, "behalte"},
+        {"unterhältst"_w, "unterhalte"}, {"geht", "geht"},      {"", ""},
         {"st", "st"},             {"zt", "ze"},
     };
     for (const WordCase& c : kCases) {
@@ -60,10 +61,10 @@ TEST(VerbToFirstPersonTest, ChangesDuFormsToIchForms) {
 TEST(VerbToSecondPersonTest, ChangesIchFormsToDuForms) {
     constexpr WordCase kCases[] = {
         {"mache", "machst"},   {"arbeite", "arbeitest"}, {"rede", "redest"},
-        {"tanze", "tanzt"},    {"heiße", "heißt"},       {"kann", "kannst"},
-        {"soll", "sollst"},    {"halte", "hältest"},     {"behalte", "behältest"},
+        {"tanze", "tanzt"},    {"heiße"_w, "heißt"_w},       {"kann", "kannst"},
+        {"soll", "sollst"},    {"halte", "hältest"_w},     {"behalte", "behältest"_w},
         {"muss", "musst"},     {"bin", "bist"},          {"war", "warst"},
-        {"keine", "keinst"},   {"hab", "hast"},          {"unterhalte", "unterhältst"},
+        {"keine", "keinst"},   {"hab", "hast"},          {"unterhalte", "unterhältst"_w},
         {"e", "st"},           {"", "st"},
         {"abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvwx"},  // cut back to 24
     };
@@ -107,7 +108,7 @@ TEST(ShiftPersonTest, ShiftsPronounsAndTheVerbsAroundThem) {
         {{"kannst", "du"}, 0, {"kannst", "du"}},
         // The noun slot keeps its form; the same word elsewhere is shifted.
         {{"Was", "ist", "ich", "Liebe", "Liebe"}, 4, {"Was", "ist", "du", "Liebe", "Liebst"}},
-        {{"Was", "weißt", "Du", "heute"}, 0, {"Was", "weiß", "ich", "heute"}},
+        {{"Was", "weißt"_w, "Du", "heute"}, 0, {"Was", "weiß"_w, "ich", "heute"}},
         // A later pronoun shifts again over what the earlier one changed.
         {{"Ob", "ich", "du", "bin", "ich"}, 0, {"Ob", "ich", "ich", "bist", "du"}},
         {{"weil", "ich", "bin", "ich", "war"}, 0, {"weil", "ich", "bist", "du", "warst"}},

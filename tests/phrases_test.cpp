@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <span>
 
-#include "engine/phrases.hpp"
+#include "core/phrases.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -53,9 +54,9 @@ TEST(PhrasesTest, TablesHaveTheirSizesAndFitTheirCapacities) {
 TEST(PhrasesTest, LongestEntriesCountUmlautsAsOneCharacter) {
     EXPECT_EQ(kWhyWords[4], "Wieso um aller Welt");
     EXPECT_EQ(LongestEntry(kWhyWords), 19u);
-    EXPECT_EQ(kContradictions[1], "Ich würde eher sagen:");
+    EXPECT_EQ(kContradictions[1], "Ich würde eher sagen:"_w);
     EXPECT_EQ(LongestEntry(kContradictions), 21u);
-    EXPECT_EQ(kReactions[4], "hängt mir zum Halse raus");
+    EXPECT_EQ(kReactions[4], "hängt mir zum Halse raus"_w);
     EXPECT_EQ(LongestEntry(kReactions), 24u);
     EXPECT_EQ(kAcknowledgements[5], "Na ja, wenn du das denkst...");
     EXPECT_EQ(LongestEntry(kAcknowledgements), 28u);
@@ -63,15 +64,15 @@ TEST(PhrasesTest, LongestEntriesCountUmlautsAsOneCharacter) {
 
 TEST(PhrasesTest, EntriesStandAtTheirIndices) {
     EXPECT_EQ(kIntensifiers[5], "nicht");
-    EXPECT_EQ(kQualities[3], "ungewöhnlich");
+    EXPECT_EQ(kQualities[3], "ungewöhnlich"_w);
     EXPECT_EQ(kAcknowledgements[10], "Das merke ich mir.");
     EXPECT_EQ(kContradictions[4], "Keineswegs, sondern");
-    EXPECT_EQ(kModalities[8], "Ja, natürlich");
-    EXPECT_EQ(kRemarks[0], "Das weiß ich selbst am besten.");
+    EXPECT_EQ(kModalities[8], "Ja, natürlich"_w);
+    EXPECT_EQ(kRemarks[0], "Das weiß ich selbst am besten."_w);
     EXPECT_EQ(kRemarks[9], "Stelle mir eine Rechenaufgabe!");
     EXPECT_EQ(kStockAnswers[1], "Dies kannst du durch intensives Nachdenken selbst herausbekommen");
     EXPECT_EQ(kStockAnswers[4], "Es ist besser, wenn du Sachfragen stellst");
-    EXPECT_EQ(kUncertainties[4], "Nur Gott allein weiß");
+    EXPECT_EQ(kUncertainties[4], "Nur Gott allein weiß"_w);
     EXPECT_EQ(kAdverbs[2], "in der Regel");
     EXPECT_EQ(kReasonOpeners[4], "Bestimmt wegen");
     EXPECT_EQ(kWhyWords[0], "Warum");

@@ -3,6 +3,7 @@
 
 #include "support/turn_slots.hpp"
 #include "support/question_fixture.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -23,7 +24,7 @@ TEST_F(QuestionChainTest, EarlierRowsWin) {
         {"Warum lachst du?", kOdd, 0, "Weil ich dein Juror im Turing-Test bin."},
         // The bot as the subject (row 12) before "Wohin" (row 14) and the yes-no row.
         {"Wohin gehst du?", kEven, 0, "Ins Computerparadies."},
-        {"Ist Tom größer als du?", kOdd, 0, "Warum fragst du mich?"},
+        {"Ist Tom größer als du?"_w, kOdd, 0, "Warum fragst du mich?"},
         // "Woher" (row 14), not "Wo" with a preposition (row 16).
         {"Woher kommt der Wind?", kEven, 0, "Es ist ungewiss, woher der Wind kommt."},
     });
@@ -34,7 +35,7 @@ TEST_F(QuestionChainTest, EveryQuestionGetsAReply) {
     ExpectReplies({
         {"Muss man das?", kEven, 0, "eventuell muss man das."},
         {"Will er?", kOdd, 1, "vielleicht will er."},
-        {"War er da?", kEven, 2, "möglicherweise war er da."},
+        {"War er da?", kEven, 2, "möglicherweise war er da."_w},
     });
 }
 

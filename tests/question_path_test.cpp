@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/engine_fixture.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -12,7 +13,7 @@ using QuestionPathTest = EngineTest;
 
 TEST_F(QuestionPathTest, NoWordsLeftGetsNaUnd) {
     EXPECT_EQ(Reply("Wirklich?"), "Na und?");
-    EXPECT_EQ(Reply("Tatsächlich denn?"), "Na und?");
+    EXPECT_EQ(Reply("Tatsächlich denn?"_w), "Na und?");
     EXPECT_EQ(Reply("Aber nicht doch?"), "Na und?");
 }
 
@@ -46,11 +47,11 @@ TEST_F(QuestionPathTest, FiftyWordsStartTheReplyWithTheWordLimit) {
 
 TEST_F(QuestionPathTest, QuestionBuildsTheKeyAndDropsThePendingQuestion) {
     state.PendingQuestion = "Was machst du gern?";
-    Reply("Bist du nicht müde?");
+    Reply("Bist du nicht müde?"_w);
     EXPECT_EQ(state.PendingQuestion, "");
-    EXPECT_EQ(state.QuestionKey, "bist du müde?");
-    Reply("Weißt du, wie spät es ist?");
-    EXPECT_EQ(state.QuestionKey, "weißt du, wie spät es ist?");
+    EXPECT_EQ(state.QuestionKey, "bist du müde?"_w);
+    Reply("Weißt du, wie spät es ist?"_w);
+    EXPECT_EQ(state.QuestionKey, "weißt du, wie spät es ist?"_w);
 }
 
 }  // namespace

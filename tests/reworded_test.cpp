@@ -6,6 +6,7 @@
 
 #include "support/engine_fixture.hpp"
 #include "support/turn_slots.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -93,8 +94,8 @@ TEST_F(RewordedTest, OderIsFoundFromSlotTwoAndDroppedAtTheEnd) {
 
 TEST_F(RewordedTest, WievielteBecomesTheOrdinalOfThePreviousQuestion) {
     state.QuestionCount = 6;
-    EXPECT_EQ(SlotText(Reworded("die wievielte Frage ist das")), "die fünfte Frage");
-    EXPECT_EQ(SlotText(Reworded("zum wievielten Mal fragst du das")), "zum fünften Mal");
+    EXPECT_EQ(SlotText(Reworded("die wievielte Frage ist das")), "die fünfte Frage"_w);
+    EXPECT_EQ(SlotText(Reworded("zum wievielten Mal fragst du das")), "zum fünften Mal"_w);
     random.PushInts({5});
     const TurnState last = Reworded("ist das die wievielte");
     EXPECT_EQ(last.Words[4], "sieben") << "in the last slot it is a quantity";
@@ -106,12 +107,12 @@ TEST_F(RewordedTest, QuestionWordsInsideTheSentenceAreFilled) {
     constexpr Case kCases[] = {
         {2, "hast du wieviel Geld dabei", "habe ich zwei EURO", true},
         {2, "brauchst du wievielmal Zeit", "brauche ich zwei Minuten", true},
-        {2, "weißt du , wem das gehört", "weiß ich , dir, Anna das gehört", true},
-        {3, "weißt du , wem das gehört", "weiß ich , mir das gehört", true},
+        {2, "weißt du , wem das gehört"_w, "weiß ich , dir, Anna das gehört"_w, true},
+        {3, "weißt du , wem das gehört"_w, "weiß ich , mir das gehört"_w, true},
         {2, "kennst du wen", "kenn ich dich, Anna", true},
         {3, "kennst du wen", "kenn ich mich", true},
         {2, "ist das wessen Buch hier", "ist das Konrads Buch", true},
-        {2, "wem gehört das Buch", "wem gehört das Buch", false},
+        {2, "wem gehört das Buch"_w, "wem gehört das Buch"_w, false},
         {2, "was ist was", "was ist etwas", false},
         {2, "was ist , was", "was ist , was", false},
     };
@@ -127,7 +128,7 @@ TEST_F(RewordedTest, DuAndIchFromSlotThreeOnSetTheFlags) {
     struct Case { const char* in; bool du; bool ich; };
     constexpr Case kCases[] = {
         {"glaubst du , dass du klug bist", true, false},
-        {"weißt du , ob ich klug bin", false, true},
+        {"weißt du , ob ich klug bin"_w, false, true},
         {"ist DU ein Wort", false, false},  // slot 2 does not count
         {"sagt er DU oder ICH", true, true},
     };
@@ -153,9 +154,9 @@ TEST_F(LearnQuestionTest, PlainQuestionsAreLearned) {
     struct Case { const char* words; const char* key; const char* learned; };
     constexpr Case kCases[] = {
         {"ist der Himmel blau", "ist der Himmel blau?", "Ist der Himmel blau?"},
-        {"was für eine Farbe hat Gras", "was für eine Farbe hat Gras?", "Welche Farbe hat Gras?"},
-        {"was für ein Auto fährt er", "was für ein Auto fährt er?", "Welcher Auto fährt er?"},
-        {"was für einen Hund hat er", "was für einen Hund hat er?", "Welchen Hund hat er?"},
+        {"was für eine Farbe hat Gras"_w, "was für eine Farbe hat Gras?"_w, "Welche Farbe hat Gras?"},
+        {"was für ein Auto fährt er"_w, "was für ein Auto fährt er?"_w, "Welcher Auto fährt er?"_w},
+        {"was für einen Hund hat er"_w, "was für einen Hund hat er?"_w, "Welchen Hund hat er?"},
         {"wer ist Konrad", "wer ist Konrad?", "Wer ist Konrad?"},  // three words: no second form
     };
     for (const Case& c : kCases) {
@@ -178,9 +179,9 @@ TEST_F(LearnQuestionTest, WoWarumWerQuestionsAreAlsoAskedBack) {
     EXPECT_EQ(state.QuestionKey, expected[1]);
 
     random.PushInts({4});  // only the first four why-words are drawn
-    TurnState why = Learnable("warum ist Gras grün", "warum ist Gras grün?");
+    TurnState why = Learnable("warum ist Gras grün"_w, "warum ist Gras grün?"_w);
     engine.LearnQuestion(why);
-    EXPECT_EQ(state.QuestionList.back(), "Aus welchem Grund willst du wissen, warum Gras grün ist?");
+    EXPECT_EQ(state.QuestionList.back(), "Aus welchem Grund willst du wissen, warum Gras grün ist?"_w);
 }
 
 TEST_F(LearnQuestionTest, QuestionsFailingAConditionAreNotLearned) {
@@ -204,7 +205,7 @@ TEST_F(LearnQuestionTest, QuestionsFailingAConditionAreNotLearned) {
 }
 
 TEST_F(RewordedTest, EmphasisWordsReadAsWirklich) {
-    TurnState t = TurnWithSlots("eigentlich ist das eigentlich überhaupt wahr");
+    TurnState t = TurnWithSlots("eigentlich ist das eigentlich überhaupt wahr"_w);
     engine.NormaliseEmphasis(t);
     EXPECT_EQ(SlotText(t), "eigentlich ist das wirklich wirklich wahr");
 }
@@ -225,11 +226,11 @@ TEST_F(RewordedTest, EitherOrPicksTheAlternativeAfterOder) {
     struct Case { int modality; const char* words; int nounPos; const char* reply; };
     constexpr Case kCases[] = {
         {0, "mag ich Tee oder Kaffee", 3, "eventuell Kaffee, vielleicht aber auch Tee."},
-        {8, "ist der Himmel blau oder grün", 3, "Ja, natürlich grün."},
+        {8, "ist der Himmel blau oder grün"_w, 3, "Ja, natürlich grün."_w},
         {1, "ist es der Hund oder die Katze", 4,
          "vielleicht die Katze, vielleicht aber auch der Hund."},
-        {2, "tee oder Kaffee", 3, "möglicherweise Kaffee."},
-        {3, "ist das gut für dich oder mich", 0, "offenbar mich."},
+        {2, "tee oder Kaffee", 3, "möglicherweise Kaffee."_w},
+        {3, "ist das gut für dich oder mich"_w, 0, "offenbar mich."},
     };
     for (const Case& c : kCases) {
         state.Answer.clear();
@@ -254,7 +255,7 @@ TEST_F(RewordedTest, WholeEitherOrQuestions) {
     struct Case { int modality; const char* input; const char* reply; };
     constexpr Case kCases[] = {
         {0, "Magst du Tee oder Kaffee?", "eventuell Kaffee, vielleicht aber auch Tee."},
-        {8, "Ist der Himmel blau oder grün?", "Ja, natürlich grün."},
+        {8, "Ist der Himmel blau oder grün?"_w, "Ja, natürlich grün."_w},
         {6, "Tee oder Kaffee?", "Aber sicher Kaffee."},
     };
     for (const Case& c : kCases) {
@@ -268,15 +269,15 @@ TEST_F(RewordedTest, WholeQuestionsAreLearnedOnlyWhenUnshifted) {
     constexpr Case kCases[] = {
         {"Wo liegt Rom, Italien?", true},
         {"Ist das eigentlich wahr?", true},
-        {"Was für eine Farbe hat Gras?", true},
+        {"Was für eine Farbe hat Gras?"_w, true},
         {"Kannst du rechnen?", false},           // the du/ich swap changed the sentence
         {"Gibt es Tee oder?", false},            // the final "oder" was dropped
-        {"Wem gehört dein Buch?", false},        // the pronoun swap changed it
+        {"Wem gehört dein Buch?"_w, false},        // the pronoun swap changed it
         {"Glaubst er, dass du klug bist?", false},
-        {"Weißt er, ob ich klug bin?", false},
+        {"Weißt er, ob ich klug bin?"_w, false},
         {"Ist heute Montag?", false},
         {"Was ist 3 plus 4?", false},
-        {"Wievielen Menschen gehört der Mond?", true},  // slot 1 is never filled
+        {"Wievielen Menschen gehört der Mond?"_w, true},  // slot 1 is never filled
         {"Ist das wieviel wert?", false},
     };
     for (const Case& c : kCases) {

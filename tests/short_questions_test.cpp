@@ -1,7 +1,7 @@
 // Short questions: the capital-letter question back, one-word questions, "Ende"/"Schluss".
 #include <gtest/gtest.h>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/turn_slots.hpp"
 
@@ -42,8 +42,8 @@ TEST_F(ShortQuestionsTest, OneWordRuleNeedsExactlyOneWord) {
 }
 
 TEST_F(ShortQuestionsTest, WholeQuestionsAskedBackAboutACapitalLetter) {
-    EXPECT_EQ(Reply("Was ist ein hund?"), "Wird \"hund\" groß geschrieben?");
-    EXPECT_EQ(Reply("Kennst du diese katze?"), "Wird \"katze\" groß geschrieben?");
+    EXPECT_EQ(Reply("Was ist ein hund?"), "Wird \"hund\" groß geschrieben?"_w);
+    EXPECT_EQ(Reply("Kennst du diese katze?"), "Wird \"katze\" groß geschrieben?"_w);
     const char* kNotAsked[] = {
         "Was ist ein Hund?",       // a capitalised word
         "Was ist das 2 hund?",     // a number counts as a noun

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/engine_fixture.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -50,10 +51,10 @@ TEST_F(StatementReplyTest, OneWordGoesOnWhenChanceSaysNoOrTheWordIsJa) {
 TEST_F(StatementReplyTest, WhileQuestionsAreListedTheNextOneIsAsked) {
     state.QuestionList = {"Hast du Haustiere?", "Wo wohnst du?"};
     random.PushInts({10});  // only the first seven acknowledgements can appear
-    EXPECT_EQ(Reply("Der Kaffee, den du kochst, ist heiß."), "Genau.  Hast du Haustiere?");
+    EXPECT_EQ(Reply("Der Kaffee, den du kochst, ist heiß."_w), "Genau.  Hast du Haustiere?");
     EXPECT_EQ(state.PendingQuestion, "Hast du Haustiere?");
     EXPECT_EQ(state.QuestionList, std::vector<std::string>{"Wo wohnst du?"});
-    EXPECT_EQ(state.QuestionKey, "Der Kaffee, den du kochst, ist heiß.");
+    EXPECT_EQ(state.QuestionKey, "Der Kaffee, den du kochst, ist heiß."_w);
 }
 
 TEST_F(StatementReplyTest, ColonQuestionWordAndLengthHaveFixedReplies) {
@@ -61,8 +62,8 @@ TEST_F(StatementReplyTest, ColonQuestionWordAndLengthHaveFixedReplies) {
     struct Case { std::string input; const char* reply; };
     const Case kCases[] = {
         {"Mein Thema:", "das Programm"},
-        {"Was ist das.", "Wenn du mir eine Frage stellst, musst du mit Fragezeichen schließen."},
-        {"Warum nur", "Wenn du mir eine Frage stellst, musst du mit Fragezeichen schließen."},
+        {"Was ist das.", "Wenn du mir eine Frage stellst, musst du mit Fragezeichen schließen."_w},
+        {"Warum nur", "Wenn du mir eine Frage stellst, musst du mit Fragezeichen schließen."_w},
         {longStatement, "too much information!"},
     };
     for (const Case& c : kCases) EXPECT_EQ(Reply(c.input), c.reply) << c.input;
@@ -77,7 +78,7 @@ TEST_F(StatementReplyTest, IchAndDuStatementsAreMirrored) {
         {"Ich habe nicht geschlafen.", 3, "offenbar hast du doch geschlafen?"},
         {"Ich bin sehr froh.", 8, "Du bist ganz klar sehr froh."},  // six modalities only
         {"Du redest Unsinn.", 0, "Warum rede ich Unsinn?"},
-        {"Du weißt alles.", 1, "Weshalb weiß ich alles?"},
+        {"Du weißt alles."_w, 1, "Weshalb weiß ich alles?"_w},
         {"Du hast nicht recht.", 3, "offenbar habe ich trotzdem recht?"},
     };
     for (const Case& c : kCases) {
@@ -88,8 +89,8 @@ TEST_F(StatementReplyTest, IchAndDuStatementsAreMirrored) {
 
 TEST_F(StatementReplyTest, IchBinDescribesThePartnerAndDuBistTheBot) {
     random.PushInts({1});
-    EXPECT_EQ(Reply("Ich bin müde."), "Du bist vielleicht müde.");
-    EXPECT_EQ(state.PartnerDescription, "Du bist vielleicht müde.");
+    EXPECT_EQ(Reply("Ich bin müde."_w), "Du bist vielleicht müde."_w);
+    EXPECT_EQ(state.PartnerDescription, "Du bist vielleicht müde."_w);
 
     EXPECT_EQ(Reply("Du bist mein Freund."), "Du meinst also, ich sei dein Freund?!");
     EXPECT_EQ(state.SelfIntroduction, "Ich bin dein Freund.");
@@ -98,11 +99,11 @@ TEST_F(StatementReplyTest, IchBinDescribesThePartnerAndDuBistTheBot) {
 TEST_F(StatementReplyTest, LowerCaseNounsAndJokes) {
     struct Case { const char* input; int draw; const char* reply; };
     constexpr Case kCases[] = {
-        {"Er hat einen hund.", kNoDraw, "hund schreibt man groß!"},
-        {"Das ist ein witz.", kNoDraw, "witz schreibt man groß!"},
+        {"Er hat einen hund.", kNoDraw, "hund schreibt man groß!"_w},
+        {"Das ist ein witz.", kNoDraw, "witz schreibt man groß!"_w},
         {"Das ist das auto.", kNoDraw, "Wer hat dich programmiert?"},
-        {"Das war ein Witz.", 1, "vielleicht müsste jetzt ein Witz kommen, mir fällt aber keiner ein."},
-        {"Noch so ein Witz.", 8, "Ja, natürlich müsste jetzt ein Witz kommen, mir fällt aber keiner ein."},
+        {"Das war ein Witz.", 1, "vielleicht müsste jetzt ein Witz kommen, mir fällt aber keiner ein."_w},
+        {"Noch so ein Witz.", 8, "Ja, natürlich müsste jetzt ein Witz kommen, mir fällt aber keiner ein."_w},
     };
     for (const Case& c : kCases) {
         state.PendingQuestion.clear();  // the quiz of the topic rule would judge the next input
@@ -116,7 +117,7 @@ TEST_F(StatementReplyTest, WeilStatementsAreQuestionedOrKeptAsQuestions) {
     constexpr Case kCases[] = {
         {"Weil du dumm bist.", kNoDraw, "Wieso bin ich dumm?", nullptr},
         {"Weil ich keine Zeit habe.", 0, "Soso.  ", "Hast du keine Zeit?"},
-        {"Weil ich müde bin.", 9, "Sehr gut.  ", "Bist du müde?"},
+        {"Weil ich müde bin."_w, 9, "Sehr gut.  ", "Bist du müde?"_w},
         {"Weil es regnet.", 10, "Das merke ich mir.  ", "Regnet es?"},
         {"Weil es eben so ist und immer so war.", kNoDraw, "Wer hat dich programmiert?", nullptr},
     };
@@ -135,9 +136,9 @@ TEST_F(StatementReplyTest, WeilStatementsAreQuestionedOrKeptAsQuestions) {
 TEST_F(StatementReplyTest, ARemarkSaidIsReplacedByThePartnersStatement) {
     random.PushReals({0.1, 0.1});
     random.PushInts({3, 3});
-    EXPECT_EQ(Reply("Der Kaffee, den du kochst, ist heiß."), "Sehr witzig, finde ich.");
-    EXPECT_EQ(state.Remarks[3], "Der Kaffee, den du kochst, ist heiß.");
-    EXPECT_EQ(Reply("Die Sonne scheint."), "Der Kaffee, den du kochst, ist heiß.");
+    EXPECT_EQ(Reply("Der Kaffee, den du kochst, ist heiß."_w), "Sehr witzig, finde ich.");
+    EXPECT_EQ(state.Remarks[3], "Der Kaffee, den du kochst, ist heiß."_w);
+    EXPECT_EQ(Reply("Die Sonne scheint."), "Der Kaffee, den du kochst, ist heiß."_w);
     EXPECT_EQ(state.Remarks[3], "Die Sonne scheint.");
 }
 
@@ -156,10 +157,10 @@ TEST_F(StatementReplyTest, AReplacedRemarkIsCutToItsCapacity) {
 }
 
 TEST_F(StatementReplyTest, ANounWithAStoredQuestionStartsAQuiz) {
-    LearnAnswer(dir.path(), "Spielst du gern Fußball?", "Ja, jeden Sonntag.");
-    EXPECT_EQ(Reply("Fußball ist toll."), "Spielst du gern Fußball?");
+    LearnAnswer(dir.path(), "Spielst du gern Fußball?"_w, "Ja, jeden Sonntag.");
+    EXPECT_EQ(Reply("Fußball ist toll."_w), "Spielst du gern Fußball?"_w);
     EXPECT_EQ(state.PendingQuestion, "Ja, jeden Sonntag.");
-    EXPECT_EQ(state.TopicNoun, "Fußball");
+    EXPECT_EQ(state.TopicNoun, "Fußball"_w);
 }
 
 TEST_F(StatementReplyTest, AnUnknownNounGetsTheLastStoredQuestionOrAReaction) {
@@ -171,7 +172,7 @@ TEST_F(StatementReplyTest, AnUnknownNounGetsTheLastStoredQuestionOrAReaction) {
     state.PendingQuestion.clear();
     random.PushReals({0.9, 0.2});
     random.PushInts({1});
-    EXPECT_EQ(Reply("Tennis ist anstrengend."), "Tennis - das hört sich gut an!");
+    EXPECT_EQ(Reply("Tennis ist anstrengend."), "Tennis - das hört sich gut an!"_w);
     EXPECT_TRUE(state.PendingQuestion.empty());
 }
 

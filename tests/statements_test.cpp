@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/line_file.hpp"
+#include "text/line_file.hpp"
 #include "support/engine_fixture.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -18,7 +19,7 @@ using StatementTest = EngineTest;
 TEST_F(StatementTest, FarewellEndsTheDialogWithTheNamesSwapped) {
     struct Case { const char* pending; const char* input; const char* reply; };
     constexpr Case kCases[] = {
-        {"", "Tschüss Fragolin", "Tschüss Anna!"},
+        {"", "Tschüss Fragolin"_w, "Tschüss Anna!"_w},
         {"Wie alt bist du?", "Gute Nacht.",
          "Zwar hast du meine Frage nicht beantwortet, trotzdem Gute Nacht."},
         {"", "gute nacht", "gute nacht!"},
@@ -44,10 +45,10 @@ TEST_F(StatementTest, AnswersAreLearnedThankedEveryThirdTimeAndFollowedByTheNext
     state.QuestionList = {"Hast du Haustiere?"};
     random.PushInts({1, 0, 2, 3});
 
-    EXPECT_EQ(Reply("Ich bin dreißig Jahre alt."), "Interessant!  Danke!");
+    EXPECT_EQ(Reply("Ich bin dreißig Jahre alt."_w), "Interessant!  Danke!");
     EXPECT_EQ(state.PendingQuestion, "Wie alt bist du?");
 
-    EXPECT_EQ(Reply("Aber ich fühle mich jünger."), "Soso.  Hast du Haustiere?");
+    EXPECT_EQ(Reply("Aber ich fühle mich jünger."_w), "Soso.  Hast du Haustiere?");
     EXPECT_EQ(state.PendingQuestion, "Hast du Haustiere?");
     EXPECT_TRUE(state.QuestionList.empty());
 
@@ -64,8 +65,8 @@ TEST_F(StatementTest, AnswersAreLearnedThankedEveryThirdTimeAndFollowedByTheNext
     ASSERT_TRUE(lines.has_value());
     const std::vector<std::string> expected = {
         std::string(kSeedQuestion), std::string(kSeedAnswer),
-        "Wie alt bist du?", "Ich bin dreißig Jahre alt.",
-        "Wie alt bist du?", "Aber ich fühle mich jünger.",
+        "Wie alt bist du?", "Ich bin dreißig Jahre alt."_w,
+        "Wie alt bist du?", "Aber ich fühle mich jünger."_w,
         "Hast du Haustiere?", "Einen Hund.",
         "Wohnst du gern hier?", "Ja, sehr gern."};
     EXPECT_EQ(*lines, expected);
@@ -80,7 +81,7 @@ TEST_F(StatementTest, AOneCharacterAnswerIsLearnedWithItsBlank) {
 }
 
 TEST_F(StatementTest, AQuestionForTheTimeIsAnsweredWithTheTimeAndNotLearned) {
-    state.PendingQuestion = "Wie spät ist es bei dir?";
+    state.PendingQuestion = "Wie spät ist es bei dir?"_w;
     EXPECT_EQ(Reply("Keine Ahnung."), "Soso.  Es ist jetzt 14:05 Uhr. Danke!");
     EXPECT_EQ(state.AnswerCount, 1);
     const auto lines = ReadLines(dir.path(), "plaudo.ant");
@@ -93,7 +94,7 @@ TEST_F(StatementTest, AMissingAnswerFileAbortsTheTurnAndKeepsTheCounters) {
     state.PendingQuestion = "Wie alt bist du?";
     state.QuestionList = {"Hast du Haustiere?"};
     state.AnswerCount = 1;
-    EXPECT_THROW(Reply("Ich bin dreißig."), FileError);
+    EXPECT_THROW(Reply("Ich bin dreißig."_w), FileError);
     EXPECT_EQ(state.AnswerCount, 1);
     EXPECT_EQ(state.PendingQuestion, "Wie alt bist du?");
     EXPECT_EQ(state.QuestionList, std::vector<std::string>{"Hast du Haustiere?"});
@@ -123,15 +124,15 @@ TEST_F(StatementTest, EachFalschIsWorthTheNextEuroAndDropsTheTypoBait) {
     state.CorrectWord = "Computer";
     EXPECT_EQ(Reply("Das ist falsch."), "Wenn meine Antwort falsch ist, bekommst du von Konrad 1 EURO.");
     EXPECT_TRUE(state.MisspeltWord.empty());
-    EXPECT_EQ(Reply("Schon wieder falsch!"), "Dafür bekommst du den zweiten EURO von Konrad.");
+    EXPECT_EQ(Reply("Schon wieder falsch!"), "Dafür bekommst du den zweiten EURO von Konrad."_w);
     EXPECT_EQ(state.EuroCount, 3);
 }
 
 TEST_F(StatementTest, AnUnnoticedTypoIsPointedOutOnce) {
     state.MisspeltWord = "Compuzer";
     state.CorrectWord = "Computer";
-    EXPECT_EQ(Reply("Das ist schön."),
-              "Du hast wohl nicht bemerkt, dass ich anstelle von Computer fälschlicherweise "
+    EXPECT_EQ(Reply("Das ist schön."_w),
+              "Du hast wohl nicht bemerkt, dass ich anstelle von Computer fälschlicherweise "_w
               "Compuzer geschrieben habe?!");
     EXPECT_TRUE(state.MisspeltWord.empty());
 }
@@ -140,7 +141,7 @@ TEST_F(StatementTest, OnlyTheFirstSentenceIsSplit) {
     struct Case { const char* input; int draw; const char* reply; };
     constexpr Case kCases[] = {
         {"Ich gehe heute ins Kino. Kommst du mit", 0, "Warum gehst du heute ins Kino?"},
-        {"Ich bin müde! Wirklich sehr", 1, "Du bist vielleicht müde."},
+        {"Ich bin müde! Wirklich sehr"_w, 1, "Du bist vielleicht müde."_w},
     };
     for (const Case& c : kCases) {
         random.PushInts({c.draw});

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "support/program.hpp"
 #include "support/temp_dir.hpp"
 
@@ -37,13 +37,13 @@ TEST(TerminalTest, FirstDialogShowsEveryLineAndSavesTheFiles) {
     ASSERT_EQ(RunDialog(program, "Hans\nWas kann man gut essen?\n\n"), 0) << program.Err();
     const std::vector<std::string> lines = program.OutLines();
     const std::vector<std::string> expected = {
-        "Wie heißt du?",
+        "Wie heißt du?"_w,
         "Frage-Antwort-Datei plaudo.ant wird angelegt",
         "Hallo Hans. Ich bin Fragolin, Konrads intelligentes Programm.",
-        "Ich möchte mich mit dir unterhalten, um dir meine Intelligenz zu beweisen. "
+        "Ich möchte mich mit dir unterhalten, um dir meine Intelligenz zu beweisen. "_w
         "Ich will auch wissen, ob du Mensch oder Maschine bist.",
-        "-> Bitte das Eingabefeld benutzen und mit ENTER abschließen!",
-        " Ich bitte auch darum, Groß- und Kleinschreibung zu beachten!",
+        "-> Bitte das Eingabefeld benutzen und mit ENTER abschließen!"_w,
+        " Ich bitte auch darum, Groß- und Kleinschreibung zu beachten!"_w,
         "",
         "HEADER",
         "Fragolin: Nun Hans, lass uns mit der Unterhaltung beginnen.",
@@ -85,7 +85,7 @@ TEST(TerminalTest, SecondDialogShowsTheEarlierTranscriptAndANewHeader) {
     ASSERT_EQ(RunDialog(second, "Hans\n"), 0);
     std::vector<std::string> lines = second.OutLines();
     ASSERT_EQ(lines.size(), 1 + earlier.size() + 4);
-    EXPECT_EQ(lines[0], "Wie heißt du?");
+    EXPECT_EQ(lines[0], "Wie heißt du?"_w);
     for (std::size_t i = 0; i < earlier.size(); ++i) EXPECT_EQ(lines[1 + i] + "\r", earlier[i]);
     EXPECT_EQ(lines[1 + earlier.size()], "");
     EXPECT_TRUE(lines[2 + earlier.size()].starts_with("   Dialog vom "));
@@ -97,7 +97,7 @@ TEST(TerminalTest, EmptyNameOrNoInputEndsTouchingNoFile) {
     for (const char* input : {"\n", ""}) {
         Program program;
         EXPECT_EQ(RunDialog(program, input), 0);
-        EXPECT_EQ(program.OutLines(), std::vector<std::string>{"Wie heißt du?"});
+        EXPECT_EQ(program.OutLines(), std::vector<std::string>{"Wie heißt du?"_w});
         EXPECT_TRUE(program.Files().empty());
     }
 }
@@ -107,9 +107,9 @@ TEST(TerminalTest, UnsafeNameIsRefusedAndAskedAgain) {
     ASSERT_EQ(RunDialog(program, "../Hans\nHans\n"), 0);
     const std::vector<std::string> lines = program.OutLines();
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "Wie heißt du?");
+    EXPECT_EQ(lines[0], "Wie heißt du?"_w);
     EXPECT_TRUE(lines[1].starts_with("Der Name darf weder")) << lines[1];
-    EXPECT_EQ(lines[2], "Wie heißt du?");
+    EXPECT_EQ(lines[2], "Wie heißt du?"_w);
     EXPECT_EQ(program.Files(), (std::vector<std::string>{"Hans.txt", "plaudo.ant", "plaudo.frg"}));
 }
 

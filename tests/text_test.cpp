@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -54,10 +54,10 @@ TEST(TextConversionTest, EveryDefinedByteMatchesTheSystemTableAndRoundTrips) {
 }
 
 TEST(TextConversionTest, KnownCharactersOfTheUpperHalf) {
-    EXPECT_EQ(Cp1252ToUtf8("€"), Bytes({0xE2, 0x82, 0xAC}));
-    EXPECT_EQ(Cp1252ToUtf8("Jürgen"), "J" + Bytes({0xC3, 0xBC}) + "rgen");
-    EXPECT_EQ(Cp1252ToUtf8("Ÿ"), Bytes({0xC5, 0xB8}));
-    EXPECT_EQ(Cp1252ToUtf8("ß"), Bytes({0xC3, 0x9F}));
+    EXPECT_EQ(Cp1252ToUtf8("€"_w), Bytes({0xE2, 0x82, 0xAC}));
+    EXPECT_EQ(Cp1252ToUtf8("Jürgen"_w), "J" + Bytes({0xC3, 0xBC}) + "rgen");
+    EXPECT_EQ(Cp1252ToUtf8("Ÿ"_w), Bytes({0xC5, 0xB8}));
+    EXPECT_EQ(Cp1252ToUtf8("ß"_w), Bytes({0xC3, 0x9F}));
 }
 
 TEST(TextConversionTest, UndefinedBytesBecomeQuestionMarks) {
@@ -85,8 +85,8 @@ TEST(TextConversionTest, CharactersOutsideWindows1252BecomeQuestionMarks) {
 
 TEST(TextConversionTest, InvalidUtf8IsTakenAsWindows1252Bytes) {
     const std::string cases[] = {
-        "Jürgen",                              // typed Latin-1: FC alone
-        "Straße ä",                            // DF followed by a blank, E4 at the end
+        "Jürgen"_w,                              // typed Latin-1: FC alone
+        "Straße ä"_w,                            // DF followed by a blank, E4 at the end
         Bytes({'a', 0xC3}),                    // sequence cut short
         Bytes({0xC0, 0x80}),                   // overlong NUL
         Bytes({0xED, 0xA0, 0x80}),             // surrogate
@@ -97,29 +97,29 @@ TEST(TextConversionTest, InvalidUtf8IsTakenAsWindows1252Bytes) {
 }
 
 TEST(TextConversionTest, MixedValidAndInvalidUtf8) {
-    EXPECT_EQ(Utf8ToCp1252(Bytes({0xC3, 0xA4, ' ', 0xE4})), "ä ä");
+    EXPECT_EQ(Utf8ToCp1252(Bytes({0xC3, 0xA4, ' ', 0xE4})), "ä ä"_w);
 }
 
 TEST(TextConversionTest, LooksLikeUtf8NeedsValidNonAsciiText) {
     EXPECT_TRUE(LooksLikeUtf8("J" + Bytes({0xC3, 0xBC}) + "rgen"));
-    EXPECT_FALSE(LooksLikeUtf8("Jürgen"));
+    EXPECT_FALSE(LooksLikeUtf8("Jürgen"_w));
     EXPECT_FALSE(LooksLikeUtf8("plain ascii"));
     EXPECT_FALSE(LooksLikeUtf8(""));
     EXPECT_FALSE(LooksLikeUtf8(Bytes({0xC3, 0xBC, 0xFC})));
 }
 
 TEST(LetterCaseTest, AzHelpersTouchOnlyAToZ) {
-    EXPECT_EQ(UpperAZ("straße über Ära zz"), "STRAßE üBER ÄRA ZZ");
-    EXPECT_EQ(LowerAZ("STRAßE ÜBER äRA @["), "straße Über ära @[");
+    EXPECT_EQ(UpperAZ("straße über Ära zz"_w), "STRAßE üBER ÄRA ZZ"_w);
+    EXPECT_EQ(LowerAZ("STRAßE ÜBER äRA @["_w), "straße Über ära @["_w);
     EXPECT_EQ(UpperAZ('q'), 'Q');
-    EXPECT_EQ(LowerAZ('Ö'), 'Ö');
+    EXPECT_EQ(LowerAZ(u'Ö'_w), u'Ö'_w);
 }
 
 TEST(LetterCaseTest, LocaleHelpersPairTheLatinLetters) {
     struct Pair { char lower; char upper; };
     constexpr Pair kPairs[] = {
-        {'a', 'A'}, {'z', 'Z'}, {'ä', 'Ä'}, {'ö', 'Ö'}, {'ü', 'Ü'}, {'à', 'À'},
-        {'é', 'É'}, {'ø', 'Ø'}, {'þ', 'Þ'}, {'š', 'Š'}, {'œ', 'Œ'}, {'ž', 'Ž'}, {'ÿ', 'Ÿ'},
+        {'a', 'A'}, {'z', 'Z'}, {u'ä'_w, u'Ä'_w}, {u'ö'_w, u'Ö'_w}, {u'ü'_w, u'Ü'_w}, {u'à'_w, u'À'_w},
+        {u'é'_w, u'É'_w}, {u'ø'_w, u'Ø'_w}, {u'þ'_w, u'Þ'_w}, {u'š'_w, u'Š'_w}, {u'œ'_w, u'Œ'_w}, {u'ž'_w, u'Ž'_w}, {u'ÿ'_w, u'Ÿ'_w},
     };
     for (const auto& p : kPairs) {
         EXPECT_EQ(UpperLocale(p.lower), p.upper) << p.lower;
@@ -128,7 +128,7 @@ TEST(LetterCaseTest, LocaleHelpersPairTheLatinLetters) {
 }
 
 TEST(LetterCaseTest, LocaleHelpersLeaveNonLettersAlone) {
-    for (char c : std::string("ß×÷1?€ µ")) {
+    for (char c : std::string("ß×÷1?€ µ"_w)) {
         EXPECT_EQ(UpperLocale(c), c) << c;
         EXPECT_EQ(LowerLocale(c), c) << c;
     }
@@ -147,11 +147,11 @@ TEST(LetterCaseTest, LocaleHelpersAreInversesOverAllBytes) {
 }
 
 TEST(LetterCaseTest, EqualsIgnoreCaseLocale) {
-    EXPECT_TRUE(EqualsIgnoreCaseLocale("Schöne GRÜßE", "schöne grüße"));
+    EXPECT_TRUE(EqualsIgnoreCaseLocale("Schöne GRÜßE"_w, "schöne grüße"_w));
     EXPECT_TRUE(EqualsIgnoreCaseLocale("", ""));
-    EXPECT_FALSE(EqualsIgnoreCaseLocale("Maße", "MASSE"));
+    EXPECT_FALSE(EqualsIgnoreCaseLocale("Maße"_w, "MASSE"));
     EXPECT_FALSE(EqualsIgnoreCaseLocale("ja", "ja!"));
-    EXPECT_FALSE(EqualsIgnoreCaseLocale("×", "÷"));
+    EXPECT_FALSE(EqualsIgnoreCaseLocale("×"_w, "÷"_w));
 }
 
 TEST(TextSearchTest, FindPosCountsFromOne) {
@@ -161,7 +161,7 @@ TEST(TextSearchTest, FindPosCountsFromOne) {
     EXPECT_EQ(FindPos("Hallo", ""), 0u);
     EXPECT_EQ(FindPos("", "a"), 0u);
     EXPECT_FALSE(Contains("Hallo", ""));
-    EXPECT_TRUE(Contains("Grüße", "üß"));
+    EXPECT_TRUE(Contains("Grüße"_w, "üß"_w));
 }
 
 TEST(TextSearchTest, StartsAndEndsWith) {

@@ -6,6 +6,7 @@
 
 #include "support/fakes.hpp"
 #include "turing/typo_bait.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -31,8 +32,8 @@ protected:
 };
 
 TEST_F(TypoBaitTest, EchoPutsOneBlankBeforeEverySlotButTheComma) {
-    Fill({"weißt", "du", ",", "wie", "spät"});
-    EXPECT_EQ(Echo(1, 3, 0.9, 1), " weißt du,");
+    Fill({"weißt"_w, "du", ",", "wie", "spät"_w});
+    EXPECT_EQ(Echo(1, 3, 0.9, 1), " weißt du,"_w);
     EXPECT_EQ(Echo(3, 3, 0.9, 1), ",");
     EXPECT_EQ(Echo(4, 3, 0.9, 1), "");  // first above last: nothing
 }
@@ -61,7 +62,7 @@ TEST_F(TypoBaitTest, PlantsTheTypoByParityOfTheQuestionCount) {
         {"abcdefghijklmnopqrstuvwx", 2, "abcdefghijklmmopqrstuvwx"},
         // Even, and the character at pos is no key with a right neighbour.
         {"Iraqi", 2, ""},
-        {"Grüße", 2, ""},
+        {"Grüße"_w, 2, ""},
         {"StrASSE", 2, ""},
         {"abcd,f", 2, ""},
         {"123456", 2, ""},
@@ -105,8 +106,8 @@ TEST_F(TypoBaitTest, ThreeSlotsNeverTouchTheBait) {
 }
 
 TEST_F(TypoBaitTest, OfEqualLongestWordsTheLowerSlotIsMisspelt) {
-    Fill({"Katze", "und", "Hunde", "Mäuse", "schlafen"});
-    EXPECT_EQ(Echo(1, 4, 0.9, 1), " Kazte und Hunde Mäuse");
+    Fill({"Katze", "und", "Hunde", "Mäuse"_w, "schlafen"});
+    EXPECT_EQ(Echo(1, 4, 0.9, 1), " Kazte und Hunde Mäuse"_w);
     EXPECT_EQ(s.CorrectWord, "Katze");
     // Only the range counts: the longer word in slot 5 lies outside it.
     EXPECT_EQ(t.Words[5], "schlafen");

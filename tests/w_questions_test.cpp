@@ -5,6 +5,7 @@
 
 #include "support/turn_slots.hpp"
 #include "support/question_fixture.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -15,7 +16,7 @@ TEST_F(WQuestionsTest, WhoseAndThirdWordIch) {
     ExpectReplies({
         // The noun memory has just moved the initial "Niemand" into PreviousNoun.
         {"Wessen Auto ist das?", kEven, 0, "Niemands Auto ist das."},
-        {"Wie heiße ich?", kEven, 0, "Ich glaube, du heißt Anna"},
+        {"Wie heiße ich?"_w, kEven, 0, "Ich glaube, du heißt Anna"_w},
         {"Was mache ich morgen?", kOdd, 0, "Woher soll ich wissen, was du morgen machst?"},
         {"Wo bin ich?", kEven, 0, "Woher soll ich wissen, wo du bist?"},
     });
@@ -38,19 +39,19 @@ TEST_F(WQuestionsTest, WhyGivesAReason) {
         {"Wieso kommst du?", kOdd, 0, "Weil ich dein Juror im Turing-Test bin."},
         {"Wieso kommst du?", kEven, 0, "Weil ich in der Jury des Turing-Tests mitwirke."},
         {"Warum lachst du?", kEven, 0, "Weil ich in der Jury des Turing-Tests mitwirke."},
-        {"Wieso kommt er?", kEven, 0, "Weil tatsächlich er kommt!"},
+        {"Wieso kommt er?", kEven, 0, "Weil tatsächlich er kommt!"_w},
         {"Warum bellt der Hund?", kOdd, 3, "Weil der Hund anscheinend bellt!"},
         {"Weshalb bellt der Hund laut?", kOdd, 1, "Weil der Hund offensichtlich laut bellt!"},
         // Five modalities only: a draw of 8 is clamped to the fifth.
         {"Warum regnen Tropfen?", kEven, 8,
-         "Weil regnen Tropfen diesen Sachverhalt selbstverständlich richtig beschreibt."},
+         "Weil regnen Tropfen diesen Sachverhalt selbstverständlich richtig beschreibt."_w},
     });
 }
 
 TEST_F(WQuestionsTest, FilledInQuestionWordIsEchoedAsTheAnswer) {
     ExpectReplies({
-        {"Weißt du, wem das gehört?", kOdd, 0, "weiß ich, mir das gehört!"},
-        {"Weißt du, wem das gehört?", kEven, 0, "weiß ich, dir, Anna das gehört!"},
+        {"Weißt du, wem das gehört?"_w, kOdd, 0, "weiß ich, mir das gehört!"_w},
+        {"Weißt du, wem das gehört?"_w, kEven, 0, "weiß ich, dir, Anna das gehört!"_w},
     });
 }
 
@@ -59,12 +60,12 @@ TEST_F(WQuestionsTest, PartnerAskingAboutTheBot) {
         {"Was bist du?", kOdd, 0, "Ich bin Fragolin, Konrads intelligentes Programm."},
         {"Was kannst du?", kOdd, 0, "Ich kann rechnen."},
         {"Was machst du?", kEven, 0, "Nichts."},
-        {"Was weißt du über Autos?", kEven, 0, "ich weiß nicht viel über Autos!"},
+        {"Was weißt du über Autos?"_w, kEven, 0, "ich weiß nicht viel über Autos!"_w},
         {"Wohin gehst du?", kEven, 0, "Ins Computerparadies."},
         {"Wohin gehst du?", kOdd, 0, "Ins Computerparadies."},
         {"Woher kommst du?", kOdd, 0, "Aus Konrads Softwareschmiede."},
         {"Sag mal, bist du ein Computer?", kOdd, 0, "Warum fragst du mich?"},
-        {"Ist Tom größer als du?", kOdd, 0, "Warum fragst du mich?"},
+        {"Ist Tom größer als du?"_w, kOdd, 0, "Warum fragst du mich?"},
     });
 }
 
@@ -122,11 +123,11 @@ TEST_F(WQuestionsTest, WhatWhitherWhenceLooksUpSingleNouns) {
     for (const LookupCase& c : kCases) {
         EXPECT_EQ(Ask(c.question, kEven), c.reply) << c.question;
         EXPECT_EQ(state.QuestionKey, c.key) << c.question;
-        EXPECT_EQ(state.WikipediaRequest, c.request) << c.question;
+        EXPECT_EQ(state.ArticleRequest, c.request) << c.question;
     }
     ExpectReplies({
         {"Was ist?", kEven, 0, "Nichts ist."},
-        {"Wohin fliegen die Vögel im Winter?", kOdd, 4, "Nur Gott allein weiß, wohin die Vögel im Winter fliegen."},
+        {"Wohin fliegen die Vögel im Winter?"_w, kOdd, 4, "Nur Gott allein weiß, wohin die Vögel im Winter fliegen."_w},
     });
 }
 

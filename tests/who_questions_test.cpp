@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/line_file.hpp"
-#include "analysis/text.hpp"
+#include "text/line_file.hpp"
+#include "text/text.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/turn_slots.hpp"
 
@@ -60,10 +60,10 @@ TEST_F(WhoQuestionsTest, WholeWeatherQuestion) {
 TEST_F(WhoQuestionsTest, WholeWhoQuestions) {
     struct Case { const char* input; const char* reply; };
     constexpr Case kCases[] = {
-        {"Wem gehört?", "Niemand."},
-        {"Wem gehört das?", "das gehört Fragolin."},
-        {"Wem gehört es?", "es gehört Fragolin."},
-        {"Wem gehört das Auto?", "Fragolin!"},
+        {"Wem gehört?"_w, "Niemand."},
+        {"Wem gehört das?"_w, "das gehört Fragolin."_w},
+        {"Wem gehört es?"_w, "es gehört Fragolin."_w},
+        {"Wem gehört das Auto?"_w, "Fragolin!"},
         {"Wen sieht der Mann?", "Fragolin!"},
         {"Wer kommt heute?", "Fragolin kommt heute."},
         {"Kennen Sie mich?", "Du brauchst mich nicht mit Sie anzureden!"},  // "Sie" becomes the last noun
@@ -91,10 +91,10 @@ TEST_F(WhoQuestionsTest, WholeLookupsInTheEncyclopedia) {
         {"Wer war Konrad Zuse?", "Konrad Zuse"},
     };
     for (const Case& c : kCases) {
-        state.WikipediaRequest = false;
+        state.ArticleRequest = false;
         EXPECT_EQ(Reply(c.input), std::string("Schaue bitte, ob WIKIPEDIA ") + c.term + " kennt.");
         EXPECT_EQ(state.QuestionKey, c.term);
-        EXPECT_TRUE(state.WikipediaRequest) << c.input;
+        EXPECT_TRUE(state.ArticleRequest) << c.input;
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(WhoQuestionsTest, NoLookupForALateNounOrAShiftedSentence) {
     EXPECT_EQ(Reply("Wer ist heute der beste Mann?"), "Du bist heute der beste Mann!");
     state.QuestionCount = 1;
     EXPECT_EQ(Reply("Wer ist mein Freund?"), "Ich bin dein Freund!");
-    EXPECT_FALSE(state.WikipediaRequest);
+    EXPECT_FALSE(state.ArticleRequest);
 }
 
 TEST_F(WhoQuestionsTest, PartnerListOfThreeInDirectoryOrder) {
@@ -111,18 +111,18 @@ TEST_F(WhoQuestionsTest, PartnerListOfThreeInDirectoryOrder) {
     const std::vector<std::string> names = PartnerNames(dir.path());
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(Reply("Wem vertraust du?"), names[0] + ", " + names[1] + " und " + names[2] + "!");
-    EXPECT_EQ(Reply("Wem gehören Sie?"), names[0] + ", " + names[1] + " und " + names[2] + "!");
+    EXPECT_EQ(Reply("Wem gehören Sie?"_w), names[0] + ", " + names[1] + " und " + names[2] + "!");
 }
 
 TEST_F(WhoQuestionsTest, PartnerListLeavesOutHiddenFilesDirectoriesAndOtherFiles) {
-    for (const char* name : {"Jürgen.txt", "Ein sehr langer Partnername.txt", ".versteckt.txt",
+    for (const char* name : {"Jürgen.txt"_w, "Ein sehr langer Partnername.txt", ".versteckt.txt",
                              "notiz.doc"}) {
         Touch(dir.path(), name);
     }
     std::filesystem::create_directory(PathFor(dir.path(), "Ordner.txt"));
     const std::string reply = Reply("Wen kennst du?");
-    EXPECT_TRUE(reply == "Jürgen und Ein sehr langer Partnern!" ||
-                reply == "Ein sehr langer Partnern und Jürgen!") << reply;
+    EXPECT_TRUE(reply == "Jürgen und Ein sehr langer Partnern!"_w ||
+                reply == "Ein sehr langer Partnern und Jürgen!"_w) << reply;
 }
 
 TEST_F(WhoQuestionsTest, PartnerListOfOneNameHasNoPunctuation) {

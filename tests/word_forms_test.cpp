@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/word_forms.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -13,13 +14,13 @@ namespace {
 struct NumberCase { int64_t value; bool ordinal; const char* text; };
 
 constexpr NumberCase kNumbers[] = {
-    {0, false, "null"},   {1, false, "eins"},   {5, false, "fünf"},
-    {12, false, "zwölf"}, {13, false, "13"},    {-13, false, "-13"},
-    {-5, false, "minus fünf"}, {-12, false, "minus zwölf"},
+    {0, false, "null"},   {1, false, "eins"},   {5, false, "fünf"_w},
+    {12, false, "zwölf"_w}, {13, false, "13"},    {-13, false, "-13"},
+    {-5, false, "minus fünf"_w}, {-12, false, "minus zwölf"_w},
     {10, false, "zehn"},  {50, false, "50"},    {100, false, "100"},
     {1, true, "erste"},   {3, true, "dritte"},  {8, true, "achte"},
     {0, true, "nullte"},  {2, true, "zweite"},  {4, true, "vierte"},
-    {7, true, "siebente"}, {11, true, "elfte"}, {12, true, "zwölfte"},
+    {7, true, "siebente"}, {11, true, "elfte"}, {12, true, "zwölfte"_w},
     {13, true, "13."},    {100, true, "100."},
     {-1, true, "minus einste"}, {-3, true, "minus dreite"}, {-8, true, "minus achtte"},
     {-13, true, "-13."},
@@ -45,7 +46,7 @@ struct WordCase { const char* word; int32_t value; };
 
 constexpr WordCase kWords[] = {
     {"7", 7}, {"sieben", 7}, {"Sieben", kNoNumber}, {"dreizehn", kNoNumber},
-    {"12345678901", kNoNumber}, {"null", 0}, {"zwölf", 12}, {"Zwölf", kNoNumber},
+    {"12345678901", kNoNumber}, {"null", 0}, {"zwölf"_w, 12}, {"Zwölf"_w, kNoNumber},
     {"-13", -13}, {"-5", -5}, {"+5", 5}, {"007", 7}, {"-0", 0},
     {"2147483647", 2147483647}, {"2147483648", kNoNumber},
     {"-2147483648", std::numeric_limits<int32_t>::min()}, {"-2147483649", kNoNumber},

@@ -11,6 +11,7 @@
 #include "analysis/word_split.hpp"
 #include "support/fakes.hpp"
 #include "turing/typo_bait.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -48,8 +49,8 @@ TEST_F(WordSplitTest, SplitsIntoSlotsWithTheWordRules) {
         std::vector<std::string> slots;
     };
     const Case kCases[] = {
-        {"bist du nicht müde?", {"bist", "du", "müde"}},
-        {"weißt du, wie spät es ist?", {"weißt", "du", ",", "wie", "spät", "es", "ist"}},
+        {"bist du nicht müde?"_w, {"bist", "du", "müde"_w}},
+        {"weißt du, wie spät es ist?"_w, {"weißt"_w, "du", ",", "wie", "spät"_w, "es", "ist"}},
         {"wie geht es Ihnen?", {"wie", "geht", "es", "dir"}},
         {"ist Ihre Katze krank?", {"ist", "deine", "Katze", "krank"}},
         {"Ihr Ihrem Ihrerseitsundsoweiter?", {"dein", "deinem", "deinerseitsund"}},
@@ -58,7 +59,7 @@ TEST_F(WordSplitTest, SplitsIntoSlotsWithTheWordRules) {
         {"was ist denn 10 geteilt durch 2?", {"was", "ist", "10", "durch", "2"}},
         {"kommst du vielleicht morgen?", {"kommst", "du", "wirklich", "morgen"}},
         {"vielleicht kommst du?", {"vielleicht", "kommst", "du"}},
-        {"ist das tatsächlich so?", {"ist", "das", "so"}},
+        {"ist das tatsächlich so?"_w, {"ist", "das", "so"}},
         {"denn auch nun noch etwa nicht also bitte aber doch gar?", {}},
         {"  wie   geht   es?", {"wie", "geht", "es"}},
         {"Doch denn?", {"Doch"}},  // comparisons are exact
@@ -76,12 +77,12 @@ TEST_F(WordSplitTest, SplitsIntoSlotsWithTheWordRules) {
 }
 
 TEST_F(WordSplitTest, SetsNegationEmphasisAndCommaPosition) {
-    TurnState t = Split("bist du nicht müde?");
+    TurnState t = Split("bist du nicht müde?"_w);
     EXPECT_TRUE(t.Negated);
     EXPECT_EQ(t.CommaPos, 0);
-    EXPECT_EQ(s.InputLine, "müde?");  // only the last word and the final mark are left
+    EXPECT_EQ(s.InputLine, "müde?"_w);  // only the last word and the final mark are left
 
-    t = Split("weißt du, wie spät es ist?");
+    t = Split("weißt du, wie spät es ist?"_w);
     EXPECT_FALSE(t.Negated);
     EXPECT_EQ(t.CommaPos, 2);
 
@@ -89,8 +90,8 @@ TEST_F(WordSplitTest, SetsNegationEmphasisAndCommaPosition) {
     EXPECT_EQ(t.CommaPos, 1);  // the comma took over the dropped word's slot
     EXPECT_EQ(SlotsOf(t), (std::vector<std::string>{",", "was", ",", ",", "wie"}));
 
-    t = Split("ist das tatsächlich so?");
-    EXPECT_EQ(t.EmphasisWord, "Tatsächlich");
+    t = Split("ist das tatsächlich so?"_w);
+    EXPECT_EQ(t.EmphasisWord, "Tatsächlich"_w);
     t = Split("wirklich?");
     EXPECT_EQ(t.EmphasisWord, "Wirklich");
     EXPECT_EQ(t.WordCount, 0);
@@ -108,7 +109,7 @@ TEST_F(WordSplitTest, SetsTheMarkersFromSlotTwoOn) {
     EXPECT_TRUE(t.SaysTomorrow);
     EXPECT_EQ(t.NounPos, 2);
 
-    t = Split("gibt es Äpfel?");
+    t = Split("gibt es Äpfel?"_w);
     EXPECT_EQ(t.NounPos, 3);
     t = Split("wie ist die 3?");
     EXPECT_EQ(t.NounPos, 4);
@@ -227,7 +228,7 @@ TEST_F(WordSplitTest, AnyQuestionStaysInsideTheSlots) {
     const std::vector<std::string> kPieces = {
         " ", "  ", "?", ".", "!", ":", ",", ", ", "+", "-", "*", "/", "3", "1.5", "'s", "wie viel",
         "ach ", "und ", "Ihr", "Ihnen", "nicht", "wirklich", "geteilt durch", "vielleicht",
-        "Fragolin", "Hans", "ich", "du", "Du", "hältst", "halt", std::string(1, '\0'), "\xff",
+        "Fragolin", "Hans", "ich", "du", "Du", "hältst"_w, "halt", std::string(1, '\0'), "\xff",
         "\xe4", std::string(30, 'x'), "Computer", "e", "st"};
     std::mt19937 generator(1234);
     ScriptedRandom chance;
@@ -266,7 +267,7 @@ TEST(LeadWordsTest, CopyLeadWordsCapitalisesAToZOnly) {
     };
     const Case kCases[] = {
         {{"kannst", "du"}, "Kannst", "du"},
-        {{"über", "dich"}, "über", "dich"},
+        {{"über"_w, "dich"}, "über"_w, "dich"},
         {{"wie"}, "Wie", ""},
         {{}, "", ""},
         {{"", "x"}, "", "x"},
@@ -304,8 +305,8 @@ TEST_F(WordSplitTest, QuestionKeyJoinsTheSlots) {
         const char* key;
     };
     constexpr Case kCases[] = {
-        {"bist du nicht müde?", "bist du müde?"},
-        {"weißt du, wie spät es ist?", "weißt du, wie spät es ist?"},
+        {"bist du nicht müde?"_w, "bist du müde?"_w},
+        {"weißt du, wie spät es ist?"_w, "weißt du, wie spät es ist?"_w},
         {"wie geht es Ihnen?", "wie geht es dir?"},
         {"also, was?", ", was?"},
     };

@@ -5,6 +5,7 @@
 
 #include "support/turn_slots.hpp"
 #include "support/question_fixture.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::test {
 namespace {
@@ -40,9 +41,9 @@ TEST_F(YesNoTest, ParityAndNegationWordsChooseTheAnswer) {
         {"Regnet es?", "Ja, es regnet.", "Nein, es regnet nicht."},
         {"Hast du einen Hund?", "Ja, ich habe einen Hund.", "Nein, ich habe keinen Hund."},
         {"Ist Peter Pan klug?", "Ja, Peter Pan ist klug.", "Nein, Peter Pan ist nicht klug."},
-        {"Hast du tatsächlich kein Auto?", "Ja, ich habe kein Auto. - Tatsächlich.",
-         "Doch, ich habe ein Auto. - Tatsächlich."},
-        {"Können Vögel fliegen?", "Ja, Vögel können fliegen.", "Nein, Vögel können nicht fliegen."},
+        {"Hast du tatsächlich kein Auto?"_w, "Ja, ich habe kein Auto. - Tatsächlich."_w,
+         "Doch, ich habe ein Auto. - Tatsächlich."_w},
+        {"Können Vögel fliegen?"_w, "Ja, Vögel können fliegen."_w, "Nein, Vögel können nicht fliegen."_w},
         {"Kann der Hund Bello bellen?", "Ja, der Hund kann Bello bellen.",
          "Nein, der Hund kann nicht Bello bellen."},
     };

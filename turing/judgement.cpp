@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "analysis/word_forms.hpp"
-#include "engine/phrases.hpp"
+#include "core/phrases.hpp"
 
 namespace fragolin {
 namespace {
@@ -63,7 +63,7 @@ bool JudgeRepetition(DialogState& s, const TurnState& t) {
                         "n Mal! Du bist eine Maschine!");
     CountUp(s.MachineScore);
     s.EndDialog = s.RepeatCount > 4;
-    if (s.EndDialog) AppendAnswer(s, " Ich beende den Dialog, denn das ist mir zu blöd.");
+    if (s.EndDialog) AppendAnswer(s, " Ich beende den Dialog, denn das ist mir zu blöd."_w);
     return true;
 }
 
@@ -91,7 +91,7 @@ bool JudgeTypoBait(DialogState& s) {
         AppendAnswer(s, " Das macht kein Mensch!");
         CountUp(s.MachineScore);
     } else {
-        AppendAnswer(s, "Das war ein Tippfehler. Es muss " + s.CorrectWord + " heißen!");
+        AppendAnswer(s, "Das war ein Tippfehler. Es muss " + s.CorrectWord + " heißen!"_w);
         CountUp(s.HumanScore);
     }
     s.MisspeltWord.clear();

@@ -1,9 +1,9 @@
 #pragma once
 // Judging from the partner's reactions whether it is a human or a machine.
 // Each check returns true when it completed the reply.
-#include "engine/dialog_state.hpp"
-#include "engine/services.hpp"
-#include "engine/turn_state.hpp"
+#include "core/dialog_state.hpp"
+#include "core/services.hpp"
+#include "core/turn_state.hpp"
 
 namespace fragolin {
 

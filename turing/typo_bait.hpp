@@ -2,9 +2,9 @@
 // Echoing word slots, with the occasional planted typo.
 #include <string_view>
 
-#include "engine/dialog_state.hpp"
-#include "engine/services.hpp"
-#include "engine/turn_state.hpp"
+#include "core/dialog_state.hpp"
+#include "core/services.hpp"
+#include "core/turn_state.hpp"
 
 namespace fragolin {
 

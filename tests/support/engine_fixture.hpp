@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "engine/answer_file.hpp"
-#include "engine/dialog_state.hpp"
-#include "engine/plaudo.hpp"
-#include "engine/settings.hpp"
+#include "core/dialog_state.hpp"
+#include "engine/reply_engine.hpp"
+#include "core/settings.hpp"
 #include "support/fakes.hpp"
 #include "support/temp_dir.hpp"
 

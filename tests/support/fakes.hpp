@@ -3,7 +3,7 @@
 #include <deque>
 #include <initializer_list>
 
-#include "engine/services.hpp"
+#include "core/services.hpp"
 
 namespace fragolin::test {
 

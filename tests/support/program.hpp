@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fragolin::test {

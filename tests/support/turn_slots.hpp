@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/text.hpp"
-#include "engine/turn_state.hpp"
+#include "text/text.hpp"
+#include "core/turn_state.hpp"
 
 namespace fragolin::test {
 

@@ -12,16 +12,16 @@
 
 #include <cstdio>
 
-#include "app/unit1.hpp"
-#include "app/unit2.hpp"
+#include "app/windows/main_window.hpp"
+#include "app/windows/browser_window.hpp"
 #include "support/fakes.hpp"
 #include "windows/modal_responder.hpp"
 #include "windows/page_server.hpp"
 
 namespace {
 
-using fragolin::TForm1;
-using fragolin::TForm2;
+using fragolin::MainWindow;
+using fragolin::BrowserWindow;
 
 constexpr int kGap = 16;
 
@@ -39,9 +39,9 @@ QPixmap Grab(QWidget& window) {
     return window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
 }
 
-void Say(TForm1& form1, const QString& text) {
-    form1.Edit1->setText(text);
-    form1.Edit1KeyPress(QChar(13));
+void Say(MainWindow& mainWindow, const QString& text) {
+    mainWindow.inputLine->setText(text);
+    mainWindow.OnInputKey(QChar(13));
 }
 
 }  // namespace
@@ -64,18 +64,18 @@ int main(int argc, char** argv) {
         QStringLiteral("Fragolin (Testseite)"),
         QStringLiteral(u"<h1>Fragolin</h1><p>Diese Seite kommt von 127.0.0.1. Grüße!</p>"));
 
-    TForm1 form1(settings, clock, random, dir.path().toStdString());
-    if (!form1.FormCreate()) return 1;
-    TForm2 form2(form1);
-    form1.AttachBrowser(form2);
-    form1.show();
-    Say(form1, QStringLiteral("Wie alt bist du?"));
-    Say(form1, QStringLiteral(u"Schöne Grüße!"));
-    form1.Edit1->setText(QStringLiteral("Was ist ein Fragolin?"));
-    form1.Navigate(server.Url(QStringLiteral("/wiki/Fragolin")).toStdString());
+    MainWindow mainWindow(settings, clock, random, dir.path().toStdString());
+    if (!mainWindow.StartDialog()) return 1;
+    BrowserWindow browserWindow(mainWindow);
+    mainWindow.AttachBrowser(browserWindow);
+    mainWindow.show();
+    Say(mainWindow, QStringLiteral("Wie alt bist du?"));
+    Say(mainWindow, QStringLiteral(u"Schöne Grüße!"));
+    mainWindow.inputLine->setText(QStringLiteral("Was ist ein Fragolin?"));
+    mainWindow.Navigate(server.Url(QStringLiteral("/wiki/Fragolin")).toStdString());
 
     QEventLoop pageLoad;
-    QObject::connect(form2.WebBrowser1, &QWebEngineView::loadFinished, &pageLoad, &QEventLoop::quit);
+    QObject::connect(browserWindow.pageView, &QWebEngineView::loadFinished, &pageLoad, &QEventLoop::quit);
     QTimer::singleShot(60000, &pageLoad, [&pageLoad] { pageLoad.exit(1); });
     if (pageLoad.exec() != 0) {
         std::fprintf(stderr, "fragolin_screenshot: the page did not load\n");
@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     }
     Settle(1500);
 
-    const QPixmap main = Grab(form1);
-    const QPixmap browser = Grab(form2);
+    const QPixmap main = Grab(mainWindow);
+    const QPixmap browser = Grab(browserWindow);
     QPixmap both(main.width() + kGap + browser.width(), std::max(main.height(), browser.height()));
     both.fill(Qt::darkGray);
     QPainter painter(&both);

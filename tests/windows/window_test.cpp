@@ -24,10 +24,10 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/text.hpp"
-#include "app/unit1.hpp"
-#include "app/unit2.hpp"
-#include "app/window_app.hpp"
+#include "text/text.hpp"
+#include "app/windows/main_window.hpp"
+#include "app/windows/browser_window.hpp"
+#include "app/windows/window_app.hpp"
 #include "support/fakes.hpp"
 #include "windows/modal_responder.hpp"
 #include "windows/page_server.hpp"
@@ -49,19 +49,19 @@ std::string ToCp1252(const QString& text) {
 // fixed clock and scripted chance; the modal dialogs are answered as "Hans".
 struct Dialog {
     explicit Dialog(const QString& name = QStringLiteral("Hans"))
-        : responder(name), form1(settings, clock, random, dir.path().toStdString()), form2(form1) {
-        form1.AttachBrowser(form2);
+        : responder(name), mainWindow(settings, clock, random, dir.path().toStdString()), browserWindow(mainWindow) {
+        mainWindow.AttachBrowser(browserWindow);
     }
 
     bool Start() {
-        if (!form1.FormCreate()) return false;
-        form1.show();
+        if (!mainWindow.StartDialog()) return false;
+        mainWindow.show();
         return true;
     }
 
     QStringList Lines() const {
         QStringList lines;
-        for (const std::string& line : form1.TranscriptLines()) lines.append(FromCp1252(line));
+        for (const std::string& line : mainWindow.TranscriptLines()) lines.append(FromCp1252(line));
         return lines;
     }
 
@@ -69,13 +69,13 @@ struct Dialog {
     // (umlauts, "ß", "€") arrive as typed.
     void Type(const QString& text) {
         for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, form1.Edit1, static_cast<Qt::Key>(c.toUpper().unicode()),
+            QTest::sendKeyEvent(QTest::Click, mainWindow.inputLine, static_cast<Qt::Key>(c.toUpper().unicode()),
                                 QString(c), Qt::NoModifier);
     }
 
     void Say(const QString& text) {
         Type(text);
-        QTest::keyClick(form1.Edit1, Qt::Key_Return);
+        QTest::keyClick(mainWindow.inputLine, Qt::Key_Return);
     }
 
     QByteArray File(const QString& name) const {
@@ -95,8 +95,8 @@ struct Dialog {
     ScriptedRandom random;
     Settings settings;
     ModalResponder responder;
-    TForm1 form1;
-    TForm2 form2;
+    MainWindow mainWindow;
+    BrowserWindow browserWindow;
 };
 
 // Sets environment variables for one test and puts the old values back.
@@ -184,44 +184,44 @@ private slots:
 
     void mainWindowHasItsLayout() {
         Dialog d;
-        TForm1& f = d.form1;
+        MainWindow& f = d.mainWindow;
         QCOMPARE(f.windowTitle(), QStringLiteral("Das beliebte Programm Fragolin"));
         QCOMPARE(f.size(), QSize(732, 435));
         QCOMPARE(f.minimumSize(), f.maximumSize());
-        QCOMPARE(f.Memo1->geometry(), QRect(24, 24, 641, 329));
-        QCOMPARE(f.Label1->geometry(), QRect(24, 368, 112, 13));
-        QCOMPARE(f.Edit1->geometry(), QRect(24, 384, 577, 24));
-        QCOMPARE(f.Label2->geometry(), QRect(176, 8, 339, 16));
-        QCOMPARE(f.Button1->geometry(), QRect(664, 0, 75, 25));
+        QCOMPARE(f.transcriptBox->geometry(), QRect(24, 24, 641, 329));
+        QCOMPARE(f.inputLabel->geometry(), QRect(24, 368, 112, 13));
+        QCOMPARE(f.inputLine->geometry(), QRect(24, 384, 577, 24));
+        QCOMPARE(f.statisticsLabel->geometry(), QRect(176, 8, 339, 16));
+        QCOMPARE(f.quitButton->geometry(), QRect(664, 0, 75, 25));
 
-        QCOMPARE(f.Label1->text(), QStringLiteral("Hier ist die Eingabezeile"));
-        QVERIFY(f.Label1->fontMetrics().horizontalAdvance(f.Label1->text()) <= f.Label1->width());
-        QCOMPARE(f.Label2->text(), QStringLiteral(u"Bei jeder falschen Antwort des Programms erhältst du 1 €!"));
-        QCOMPARE(f.Label2->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        QCOMPARE(f.Button1->text(), QStringLiteral("Beenden"));
-        QCOMPARE(f.Button1->palette().color(QPalette::ButtonText), QColor(0x80, 0x00, 0x00));
+        QCOMPARE(f.inputLabel->text(), QStringLiteral("Hier ist die Eingabezeile"));
+        QVERIFY(f.inputLabel->fontMetrics().horizontalAdvance(f.inputLabel->text()) <= f.inputLabel->width());
+        QCOMPARE(f.statisticsLabel->text(), QStringLiteral(u"Bei jeder falschen Antwort des Programms erhältst du 1 €!"));
+        QCOMPARE(f.statisticsLabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(f.quitButton->text(), QStringLiteral("Beenden"));
+        QCOMPARE(f.quitButton->palette().color(QPalette::ButtonText), QColor(0x80, 0x00, 0x00));
 
-        for (QWidget* control : {static_cast<QWidget*>(f.Memo1), static_cast<QWidget*>(f.Edit1),
-                                 static_cast<QWidget*>(f.Label2), static_cast<QWidget*>(f.Button1)}) {
+        for (QWidget* control : {static_cast<QWidget*>(f.transcriptBox), static_cast<QWidget*>(f.inputLine),
+                                 static_cast<QWidget*>(f.statisticsLabel), static_cast<QWidget*>(f.quitButton)}) {
             QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("Liberation Sans"));
             QCOMPARE(QFontInfo(control->font()).pixelSize(), 13);
         }
         QCOMPARE(QFontInfo(f.font()).family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(QFontInfo(f.font()).pixelSize(), 11);
-        QCOMPARE(QFontInfo(f.Label1->font()).pixelSize(), 11);
+        QCOMPARE(QFontInfo(f.inputLabel->font()).pixelSize(), 11);
 
-        QVERIFY(f.Memo1->isReadOnly());
-        QCOMPARE(f.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(TabOrderAfter(f.Edit1), (QList<QWidget*>{f.Memo1, f.Button1}));
-        QCOMPARE(f.Timer1->interval(), 2000);
-        QVERIFY(f.Timer1->isActive());
+        QVERIFY(f.transcriptBox->isReadOnly());
+        QCOMPARE(f.transcriptBox->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(TabOrderAfter(f.inputLine), (QList<QWidget*>{f.transcriptBox, f.quitButton}));
+        QCOMPARE(f.raiseTimer->interval(), 2000);
+        QVERIFY(f.raiseTimer->isActive());
     }
 
     void browserWindowHasItsLayoutAndNoBrowserUntilNeeded() {
         Dialog d;
-        TForm2& f = d.form2;
+        BrowserWindow& f = d.browserWindow;
         QVERIFY(!f.isVisible());
-        QVERIFY(!f.WebBrowser1);
+        QVERIFY(!f.pageView);
         QCOMPARE(f.windowTitle(), QStringLiteral("Fragolin fragt Wikipedia"));
         f.show();
         QCOMPARE(f.frameGeometry(), QRect(445, 14, 798, 495));
@@ -235,13 +235,13 @@ private slots:
         QCOMPARE(d.responder.messages, QStringList{QStringLiteral("Frage-Antwort-Datei plaudo.ant wird angelegt")});
         QCOMPARE(d.Lines().last(), QStringLiteral("Fragolin: Nun Hans, lass uns mit der Unterhaltung beginnen."));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(d.form1.pos(), QPoint(screen.width() / 4, screen.height() / 4));
+        QCOMPARE(d.mainWindow.pos(), QPoint(screen.width() / 4, screen.height() / 4));
     }
 
     void cancelledNameEndsBeforeAnyWindowOrFile() {
         Dialog d{QString()};
         QVERIFY(!d.Start());
-        QVERIFY(!d.form1.isVisible());
+        QVERIFY(!d.mainWindow.isVisible());
         QVERIFY(QDir(d.dir.path()).isEmpty());
     }
 
@@ -255,8 +255,8 @@ private slots:
         QCOMPARE(lines[before], QStringLiteral(u"Hans: Schöne Grüße, ich zahle 5 €."));
         QVERIFY(lines[before + 1].startsWith(QStringLiteral("Fragolin: ")));
         QVERIFY(lines[before + 1].size() > QStringLiteral("Fragolin: ").size());
-        QCOMPARE(d.form1.Memo1->toPlainText(), lines.join(QChar(u'\n')));
-        QVERIFY(d.form1.Edit1->text().isEmpty());
+        QCOMPARE(d.mainWindow.transcriptBox->toPlainText(), lines.join(QChar(u'\n')));
+        QVERIFY(d.mainWindow.inputLine->text().isEmpty());
     }
 
     void otherKeysAreLeftToTheInputLine() {
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(d.Start());
         const int before = d.Lines().size();
         d.Type(QStringLiteral(u"Grüß"));
-        QCOMPARE(d.form1.Edit1->text(), QStringLiteral(u"Grüß"));
+        QCOMPARE(d.mainWindow.inputLine->text(), QStringLiteral(u"Grüß"));
         QCOMPARE(d.Lines().size(), before);
     }
 
@@ -272,10 +272,10 @@ private slots:
         Dialog d;
         QVERIFY(d.Start());
         d.Say(QStringLiteral("Wie alt bist du?"));
-        QCOMPARE(d.form1.Label2->text(),
+        QCOMPARE(d.mainWindow.statisticsLabel->text(),
                  QStringLiteral("Fragen: eins,  Antworten: null,  Mensch: null,  Maschine: null"));
-        QCOMPARE(d.form1.Label2->pos(), QPoint(176, 8));
-        QCOMPARE(d.form1.Label2->width(), d.form1.Label2->sizeHint().width());
+        QCOMPARE(d.mainWindow.statisticsLabel->pos(), QPoint(176, 8));
+        QCOMPARE(d.mainWindow.statisticsLabel->width(), d.mainWindow.statisticsLabel->sizeHint().width());
     }
 
     void beendenSavesTranscriptAndQuestionList() {
@@ -283,18 +283,18 @@ private slots:
         {
             QFile questions(d.dir.filePath(QStringLiteral("plaudo.frg")));
             QVERIFY(questions.open(QIODevice::WriteOnly));
-            questions.write("Wie alt bist du?\r\nMagst du Müsli?\r\n");
+            questions.write("Wie alt bist du?\r\nMagst du Müsli?\r\n"_w);
         }
         QVERIFY(d.Start());
         QCOMPARE(d.Lines().last(), QStringLiteral("Fragolin: Wie alt bist du?"));
         d.Say(QStringLiteral(u"Ich bin zwölf."));
         const QStringList lines = d.Lines();
-        QTest::mouseClick(d.form1.Button1, Qt::LeftButton);
-        QVERIFY(!d.form1.isVisible());
-        QVERIFY(!d.form1.Shell().Running());
+        QTest::mouseClick(d.mainWindow.quitButton, Qt::LeftButton);
+        QVERIFY(!d.mainWindow.isVisible());
+        QVERIFY(!d.mainWindow.Shell().Running());
         QCOMPARE(d.responder.messages.last(), QStringLiteral("Dialog wird als Datei Hans.txt gespeichert."));
         QCOMPARE(d.File(QStringLiteral("Hans.txt")), Dialog::AsFile(lines));
-        QVERIFY(d.File(QStringLiteral("plaudo.frg")).startsWith("Magst du Müsli?\r\n"));
+        QVERIFY(d.File(QStringLiteral("plaudo.frg")).startsWith("Magst du Müsli?\r\n"_w));
     }
 
     void earlierTranscriptIsKeptLineForLine() {
@@ -302,20 +302,20 @@ private slots:
         {
             QFile transcript(d.dir.filePath(QStringLiteral("Hans.txt")));
             QVERIFY(transcript.open(QIODevice::WriteOnly));
-            transcript.write("\r\nHans: Grüß dich\r\n");
+            transcript.write("\r\nHans: Grüß dich\r\n"_w);
         }
         QVERIFY(d.Start());
         QCOMPARE(d.Lines().mid(0, 3), (QStringList{QString(), QStringLiteral(u"Hans: Grüß dich"), QString()}));
-        QTest::mouseClick(d.form1.Button1, Qt::LeftButton);
-        QVERIFY(d.File(QStringLiteral("Hans.txt")).startsWith("\r\nHans: Grüß dich\r\n\r\n   Dialog vom "));
+        QTest::mouseClick(d.mainWindow.quitButton, Qt::LeftButton);
+        QVERIFY(d.File(QStringLiteral("Hans.txt")).startsWith("\r\nHans: Grüß dich\r\n\r\n   Dialog vom "_w));
     }
 
     void farewellEndsTheDialogAndSavesBothFiles() {
         Dialog d;
         QVERIFY(d.Start());
         d.Say(QStringLiteral(u"Tschüss Fragolin"));
-        QVERIFY(!d.form1.isVisible());
-        QVERIFY(!d.form1.Shell().Running());
+        QVERIFY(!d.mainWindow.isVisible());
+        QVERIFY(!d.mainWindow.Shell().Running());
         const QStringList lines = d.Lines();
         QCOMPARE(lines.last(), QStringLiteral(u"Fragolin: Tschüss Hans!"));
         QCOMPARE(d.responder.messages.last(), QStringLiteral("Dialog wird als Datei Hans.txt gespeichert."));
@@ -328,21 +328,21 @@ private slots:
         PageServer server(QStringLiteral(u"Wetter in Grüntal"));
         d.settings.WeatherPageUrl = ToCp1252(server.Url(QStringLiteral("/deutschland")));
         QVERIFY(d.Start());
-        QVERIFY(!d.form2.WebBrowser1);
+        QVERIFY(!d.browserWindow.pageView);
         const int before = d.Lines().size();
 
         d.Say(QStringLiteral(u"Das Wetter ist schön."));
-        QVERIFY(d.form2.WebBrowser1);
-        QSignalSpy finished(d.form2.WebBrowser1, &QWebEngineView::loadFinished);
-        QTRY_VERIFY_WITH_TIMEOUT(d.form2.isVisible(), kPageTimeout);
+        QVERIFY(d.browserWindow.pageView);
+        QSignalSpy finished(d.browserWindow.pageView, &QWebEngineView::loadFinished);
+        QTRY_VERIFY_WITH_TIMEOUT(d.browserWindow.isVisible(), kPageTimeout);
         QCOMPARE(d.Lines().size(), before + 3);
         QCOMPARE(d.Lines().last(), QStringLiteral(u"  Im Internet-Fenster wird die Seite Wetter in Grüntal angezeigt."));
-        QCOMPARE(d.form2.windowTitle(), QStringLiteral(u"Wetter in Grüntal"));
+        QCOMPARE(d.browserWindow.windowTitle(), QStringLiteral(u"Wetter in Grüntal"));
 
         d.Say(QStringLiteral("Heute ist das Wetter gut."));
-        QVERIFY(!d.form2.isVisible());
+        QVERIFY(!d.browserWindow.isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kPageTimeout);
-        QVERIFY(d.form2.isVisible());
+        QVERIFY(d.browserWindow.isVisible());
         QCOMPARE(d.Lines().size(), before + 5);
     }
 
@@ -352,8 +352,8 @@ private slots:
         d.settings.ArticleUrlPrefix = ToCp1252(server.Url(QStringLiteral("/wiki/")));
         QVERIFY(d.Start());
         d.Say(QStringLiteral(u"Wer ist Jürgen Müller?"));
-        QVERIFY(d.form2.WebBrowser1);
-        QTRY_VERIFY_WITH_TIMEOUT(d.form2.isVisible(), kPageTimeout);
+        QVERIFY(d.browserWindow.pageView);
+        QTRY_VERIFY_WITH_TIMEOUT(d.browserWindow.isVisible(), kPageTimeout);
         QCOMPARE(server.requestedPaths.first(), QByteArray("/wiki/J%C3%BCrgen_M%C3%BCller"));
         QCOMPARE(d.Lines().last(), QStringLiteral(u"  Im Internet-Fenster wird die Seite Jürgen Müller angezeigt."));
     }
@@ -367,12 +367,12 @@ private slots:
         QVERIFY(d.Start());
         const int before = d.Lines().size();
 
-        d.form1.Navigate(ToCp1252(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
-        QSignalSpy finished(d.form2.WebBrowser1, &QWebEngineView::loadFinished);
+        d.mainWindow.Navigate(ToCp1252(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+        QSignalSpy finished(d.browserWindow.pageView, &QWebEngineView::loadFinished);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kPageTimeout);
         QCOMPARE(finished.first().first().toBool(), false);
         QCOMPARE(d.Lines().size(), before);
-        QCOMPARE(d.form2.windowTitle(), QStringLiteral("Fragolin fragt Wikipedia"));
+        QCOMPARE(d.browserWindow.windowTitle(), QStringLiteral("Fragolin fragt Wikipedia"));
     }
 
     void timerTicksEveryTwentySecondsAndScrollsToTheEnd() {
@@ -383,11 +383,11 @@ private slots:
             for (int i = 0; i < 60; ++i) transcript.write("Hans: Hallo\r\n");
         }
         QVERIFY(d.Start());
-        d.form1.Memo1->verticalScrollBar()->setValue(0);
-        d.form1.Timer1Timer();
-        QCOMPARE(d.form1.Timer1->interval(), 20000);
-        QCOMPARE(d.form1.Memo1->textCursor().selectedText(), d.Lines().last().right(3));
-        QCOMPARE(d.form1.Memo1->verticalScrollBar()->value(), d.form1.Memo1->verticalScrollBar()->maximum());
+        d.mainWindow.transcriptBox->verticalScrollBar()->setValue(0);
+        d.mainWindow.OnRaiseTimer();
+        QCOMPARE(d.mainWindow.raiseTimer->interval(), 20000);
+        QCOMPARE(d.mainWindow.transcriptBox->textCursor().selectedText(), d.Lines().last().right(3));
+        QCOMPARE(d.mainWindow.transcriptBox->verticalScrollBar()->value(), d.mainWindow.transcriptBox->verticalScrollBar()->maximum());
     }
 };
 

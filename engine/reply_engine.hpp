@@ -2,10 +2,10 @@
 // The reply engine: one ordered cascade of rules that turns InputLine into Answer.
 #include <string_view>
 
-#include "engine/dialog_state.hpp"
-#include "engine/services.hpp"
-#include "engine/settings.hpp"
-#include "engine/turn_state.hpp"
+#include "core/dialog_state.hpp"
+#include "core/services.hpp"
+#include "core/settings.hpp"
+#include "core/turn_state.hpp"
 
 namespace fragolin {
 
@@ -30,7 +30,7 @@ public:
     void Echo(TurnState& t, int first, int last);
     int Random(int n) { return services.random.Below(n); }
     double RandomReal() { return services.random.Real(); }
-    bool Odd() const { return s.QuestionCount % 2 != 0; }
+    bool QuestionCountOdd() const { return s.QuestionCount % 2 != 0; }
 
     // The steps of the cascade, in the files of their rule groups. They are public
     // so that tests can run a single rule on a turn they built.

@@ -1,4 +1,4 @@
-#include "engine/plaudo.hpp"
+#include "engine/reply_engine.hpp"
 
 #include "analysis/input_preparation.hpp"
 #include "analysis/person_shift.hpp"

@@ -1,6 +1,6 @@
-#include "app/url.hpp"
+#include "shell/url.hpp"
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 
 namespace fragolin {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/dialog_shell.hpp"
+#include "shell/dialog_shell.hpp"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <utility>
 
-#include "analysis/line_file.hpp"
-#include "analysis/text.hpp"
+#include "text/line_file.hpp"
+#include "text/text.hpp"
 #include "analysis/word_forms.hpp"
-#include "app/url.hpp"
+#include "shell/url.hpp"
 #include "engine/answer_file.hpp"
 #include "engine/calendar.hpp"
 
@@ -68,7 +68,7 @@ std::optional<std::string> RefuseName(std::string_view name) {
         return std::nullopt;
     }
     return std::string(reason) +
-           " Das Gespräch wird unter deinem Namen als Datei gespeichert. Bitte gib einen anderen Namen ein.";
+           " Das Gespräch wird unter deinem Namen als Datei gespeichert. Bitte gib einen anderen Namen ein."_w;
 }
 
 void PolishReply(DialogState& s) {
@@ -101,7 +101,7 @@ DialogShell::DialogShell(FrontEnd& ui, const Settings& settings, Clock& clock, R
 bool DialogShell::Start() {
     std::optional<std::string> name;
     while (true) {
-        name = ui_.AskPartnerName("Name des Dialogpartners", "Wie heißt du?");
+        name = ui_.AskPartnerName("Name des Dialogpartners", "Wie heißt du?"_w);
         if (!name || name->empty()) return false;
         const std::optional<std::string> refusal = RefuseName(*name);
         if (!refusal) break;
@@ -132,10 +132,10 @@ void DialogShell::LoadTranscriptOrGreet() {
     }
     ui_.AppendTranscriptLine("Hallo " + state_.PartnerName + ". " + state_.SelfIntroduction);
     ui_.AppendTranscriptLine(
-        "Ich möchte mich mit dir unterhalten, um dir meine Intelligenz zu beweisen. "
+        "Ich möchte mich mit dir unterhalten, um dir meine Intelligenz zu beweisen. "_w
         "Ich will auch wissen, ob du Mensch oder Maschine bist.");
-    ui_.AppendTranscriptLine("-> Bitte das Eingabefeld benutzen und mit ENTER abschließen!");
-    ui_.AppendTranscriptLine(" Ich bitte auch darum, Groß- und Kleinschreibung zu beachten!");
+    ui_.AppendTranscriptLine("-> Bitte das Eingabefeld benutzen und mit ENTER abschließen!"_w);
+    ui_.AppendTranscriptLine(" Ich bitte auch darum, Groß- und Kleinschreibung zu beachten!"_w);
 }
 
 void DialogShell::WriteHeader() {
@@ -183,9 +183,9 @@ void DialogShell::Turn(std::string_view typed) {
 }
 
 void DialogShell::OpenRequestedPage() {
-    if (state_.WikipediaRequest) {
+    if (state_.ArticleRequest) {
         ui_.Navigate(ArticleUrl(settings_.ArticleUrlPrefix, state_.QuestionKey));
-        state_.WikipediaRequest = false;
+        state_.ArticleRequest = false;
     } else if (state_.WeatherRequest) {
         ui_.Navigate(settings_.WeatherPageUrl);
         state_.WeatherRequest = false;

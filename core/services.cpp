@@ -1,4 +1,4 @@
-#include "engine/services.hpp"
+#include "core/services.hpp"
 
 #include <chrono>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "app/window_app.hpp"
+#include "app/windows/window_app.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <string>
 
-#include "analysis/line_file.hpp"
-#include "app/unit1.hpp"
-#include "app/unit2.hpp"
+#include "text/line_file.hpp"
+#include "app/windows/main_window.hpp"
+#include "app/windows/browser_window.hpp"
 
 namespace fragolin {
 
@@ -80,18 +80,18 @@ int RunWindowDialog(int argc, char** argv, const Options& options) {
 
     SystemClock clock;
     SeededRandom random(options.seed ? *options.seed : ClockSeed());
-    TForm1 form1(options.settings, clock, random, std::filesystem::current_path());
+    MainWindow mainWindow(options.settings, clock, random, std::filesystem::current_path());
     try {
-        if (!form1.FormCreate()) return 0;
+        if (!mainWindow.StartDialog()) return 0;
     } catch (const FileError& error) {
-        form1.ShowMessage(std::string("Der Dialog kann nicht beginnen: ") + error.what());
+        mainWindow.ShowMessage(std::string("Der Dialog kann nicht beginnen: ") + error.what());
         return 1;
     }
-    TForm2 form2(form1);
-    form1.AttachBrowser(form2);
-    form1.show();
+    BrowserWindow browserWindow(mainWindow);
+    mainWindow.AttachBrowser(browserWindow);
+    mainWindow.show();
     QApplication::exec();
-    return form1.Shell().SaveFailed() ? 1 : 0;
+    return mainWindow.Shell().SaveFailed() ? 1 : 0;
 }
 
 }  // namespace fragolin

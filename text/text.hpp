@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/windows1252.hpp"
+
 namespace fragolin {
 
 // Windows-1252 bytes to UTF-8. Bytes that Windows-1252 leaves undefined become "?".

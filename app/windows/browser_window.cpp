@@ -1,10 +1,10 @@
-#include "app/unit2.hpp"
+#include "app/windows/browser_window.hpp"
 
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <QWindow>
 
-#include "app/unit1.hpp"
+#include "app/windows/main_window.hpp"
 
 namespace fragolin {
 
@@ -15,7 +15,7 @@ constexpr QSize kOuterSize(798, 495);
 
 }  // namespace
 
-TForm2::TForm2(TForm1& form1) : QWidget(nullptr, Qt::Window), form1_(form1) {
+BrowserWindow::BrowserWindow(MainWindow& mainWindow) : QWidget(nullptr, Qt::Window), mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("Fragolin fragt Wikipedia"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
@@ -29,22 +29,22 @@ TForm2::TForm2(TForm1& form1) : QWidget(nullptr, Qt::Window), form1_(form1) {
     move(kPosition);
 }
 
-void TForm2::Navigate(const QString& url) {
-    if (!WebBrowser1) CreateBrowser();
-    WebBrowser1->load(QUrl(url));
+void BrowserWindow::Navigate(const QString& url) {
+    if (!pageView) CreateBrowser();
+    pageView->load(QUrl(url));
 }
 
-void TForm2::WebBrowser1NavigateComplete2(bool ok) {
+void BrowserWindow::OnNavigationComplete(bool ok) {
     show();
     if (!ok) return;
-    const QString title = WebBrowser1->title();
+    const QString title = pageView->title();
     if (windowTitle() != title)
-        form1_.AppendLine(QStringLiteral("  Im Internet-Fenster wird die Seite ") + title +
+        mainWindow_.AppendLine(QStringLiteral("  Im Internet-Fenster wird die Seite ") + title +
                           QStringLiteral(" angezeigt."));
     setWindowTitle(title);
 }
 
-void TForm2::showEvent(QShowEvent* event) {
+void BrowserWindow::showEvent(QShowEvent* event) {
     // The size is that of the whole window, frame included; the frame is known
     // only once the window has a native counterpart.
     if (!outerSizeSet_ && windowHandle()) {
@@ -55,12 +55,12 @@ void TForm2::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void TForm2::CreateBrowser() {
-    WebBrowser1 = new QWebEngineView(this);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    layout()->addWidget(WebBrowser1);
-    connect(WebBrowser1, &QWebEngineView::loadFinished, this,
-            &TForm2::WebBrowser1NavigateComplete2);
+void BrowserWindow::CreateBrowser() {
+    pageView = new QWebEngineView(this);
+    pageView->setObjectName(QStringLiteral("pageView"));
+    layout()->addWidget(pageView);
+    connect(pageView, &QWebEngineView::loadFinished, this,
+            &BrowserWindow::OnNavigationComplete);
 }
 
 }  // namespace fragolin

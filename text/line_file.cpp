@@ -1,6 +1,6 @@
 // Line files in the working directory: read with any line end and either encoding,
 // write Windows-1252 with CR LF, replace whole files safely, append atomically.
-#include "analysis/line_file.hpp"
+#include "text/line_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 
 namespace fragolin {
 namespace {
@@ -119,9 +119,9 @@ std::filesystem::path CreateTemporaryFile(const std::filesystem::path& directory
         std::filesystem::path path = directory / name;
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return path;
-        if (errno != EEXIST) ThrowFileError("Keine temporäre Datei anlegbar in", directory, errno);
+        if (errno != EEXIST) ThrowFileError("Keine temporäre Datei anlegbar in"_w, directory, errno);
     }
-    ThrowFileError("Keine temporäre Datei anlegbar in", directory, EEXIST);
+    ThrowFileError("Keine temporäre Datei anlegbar in"_w, directory, EEXIST);
 }
 
 // The replacement keeps the permissions of the file it replaces.
@@ -136,7 +136,7 @@ void WriteAndRename(int rawFd, const std::filesystem::path& temporary, const std
     KeepPermissions(fd.get(), target);
     if (!WriteAll(fd.get(), content)) ThrowFileError("Schreibfehler in", temporary, errno);
     if (::fsync(fd.get()) != 0) ThrowFileError("Schreibfehler in", temporary, errno);
-    if (!fd.Close()) ThrowFileError("Fehler beim Schließen von", temporary, errno);
+    if (!fd.Close()) ThrowFileError("Fehler beim Schließen von"_w, temporary, errno);
     if (::rename(temporary.c_str(), target.c_str()) != 0) ThrowFileError("Nicht ersetzbar:", target, errno);
 }
 
@@ -145,7 +145,7 @@ void WriteAndRename(int rawFd, const std::filesystem::path& temporary, const std
 std::filesystem::path PathFor(const std::filesystem::path& directory, std::string_view name) {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
-        throw FileError("Kein zulässiger Dateiname: \"" + std::string(name) + "\"");
+        throw FileError("Kein zulässiger Dateiname: \""_w + std::string(name) + "\"");
     }
     return directory / Cp1252ToUtf8(name);
 }
@@ -187,15 +187,15 @@ void AppendLines(const std::filesystem::path& directory, std::string_view name,
                  const std::vector<std::string>& lines, bool create) {
     const std::filesystem::path path = PathFor(directory, name);
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
-    if (fd.get() < 0) ThrowFileError("Nicht zu öffnen:", path, errno);
+    if (fd.get() < 0) ThrowFileError("Nicht zu öffnen:"_w, path, errno);
     const std::string content = JoinLines(lines);
     ssize_t written = 0;
     do {
         written = ::write(fd.get(), content.data(), content.size());
     } while (written < 0 && errno == EINTR);
-    if (written < 0) ThrowFileError("Nicht zu ergänzen:", path, errno);
-    if (static_cast<std::size_t>(written) != content.size()) ThrowFileError("Nicht zu ergänzen:", path, ENOSPC);
-    if (!fd.Close()) ThrowFileError("Fehler beim Schließen von", path, errno);
+    if (written < 0) ThrowFileError("Nicht zu ergänzen:"_w, path, errno);
+    if (static_cast<std::size_t>(written) != content.size()) ThrowFileError("Nicht zu ergänzen:"_w, path, ENOSPC);
+    if (!fd.Close()) ThrowFileError("Fehler beim Schließen von"_w, path, errno);
 }
 
 std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit) {

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "app/dialog_shell.hpp"
-#include "app/front_end.hpp"
+#include "shell/dialog_shell.hpp"
+#include "shell/front_end.hpp"
 
 class QCloseEvent;
 class QLabel;
@@ -18,31 +18,31 @@ class QTimer;
 
 namespace fragolin {
 
-class TForm2;
+class BrowserWindow;
 
-class TForm1 final : public QWidget, public FrontEnd {
+class MainWindow final : public QWidget, public FrontEnd {
     Q_OBJECT
 
 public:
-    TForm1(const Settings& settings, Clock& clock, RandomSource& random,
+    MainWindow(const Settings& settings, Clock& clock, RandomSource& random,
            std::filesystem::path workingDirectory);
-    ~TForm1() override;
+    ~MainWindow() override;
 
     // The start of the dialog: asks for the name, loads the files and places the
     // window. False when no name was given; the window is then never shown.
-    bool FormCreate();
+    bool StartDialog();
     // The end of the dialog; runs once, whichever way the window is closed.
-    void FormClose();
+    void FinishDialog();
     // Scrolls the transcript to its end each time the window becomes active.
-    void FormActivate();
+    void OnActivate();
     // Enter (character 13) runs a turn; every other key is left to the input line.
     // True when the key was taken.
-    bool Edit1KeyPress(QChar key);
-    void Button1Click();
-    void Timer1Timer();
+    bool OnInputKey(QChar key);
+    void OnQuitClick();
+    void OnRaiseTimer();
 
     // The browser window that pages requested by the replies open in.
-    void AttachBrowser(TForm2& form2) { form2_ = &form2; }
+    void AttachBrowser(BrowserWindow& browserWindow) { browserWindow_ = &browserWindow; }
     // Appends one line to the transcript box and scrolls to it.
     void AppendLine(const QString& line);
 
@@ -60,12 +60,12 @@ public:
     void SetStatistics(std::string_view caption) override;
     void Close() override;
 
-    QPlainTextEdit* Memo1;
-    QLineEdit* Edit1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QPushButton* Button1;
-    QTimer* Timer1;
+    QPlainTextEdit* transcriptBox;
+    QLineEdit* inputLine;
+    QLabel* inputLabel;
+    QLabel* statisticsLabel;
+    QPushButton* quitButton;
+    QTimer* raiseTimer;
 
 protected:
     bool event(QEvent* event) override;
@@ -79,7 +79,7 @@ private:
     void RememberActiveWindow(QWindow* window);
 
     DialogShell shell_;
-    TForm2* form2_ = nullptr;
+    BrowserWindow* browserWindow_ = nullptr;
     // An empty box cannot tell "no line" from "one empty line".
     bool hasLines_ = false;
     QPointer<QWidget> lastActive_;

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/phrases.hpp"
+#include "core/phrases.hpp"
 
 namespace fragolin {
 
@@ -24,7 +24,6 @@ struct DialogState {
     Text PartnerDescription = "Du bist mein Dialogpartner.";
     Text TranscriptFile;
     Text QuestionListFile = "plaudo.frg";
-    Text AnswerFile = "plaudo.ant";
     TextList QuestionList;
     TextList RecentInputs;   // newest first, at most 20
     TextList RecentAnswers;  // newest first, at most 10
@@ -42,7 +41,7 @@ struct DialogState {
     bool VerdictRequested = false;
     bool AnswerRepeated = false;
     bool EndDialog = false;
-    bool WikipediaRequest = false;
+    bool ArticleRequest = false;
     bool WeatherRequest = false;
     bool TodayTold = true;
     bool TomorrowTold = true;

@@ -6,23 +6,23 @@ class QWebEngineView;
 
 namespace fragolin {
 
-class TForm1;
+class MainWindow;
 
-class TForm2 final : public QWidget {
+class BrowserWindow final : public QWidget {
     Q_OBJECT
 
 public:
     // Pages shown are reported into the transcript of the main window.
-    explicit TForm2(TForm1& form1);
+    explicit BrowserWindow(MainWindow& mainWindow);
 
     // Opens the page. The browser control is created on the first navigation,
     // so a dialog that never opens a page does not pay for it.
     void Navigate(const QString& url);
 
     // A navigation has completed: shows the window and reports a newly shown title.
-    void WebBrowser1NavigateComplete2(bool ok);
+    void OnNavigationComplete(bool ok);
 
-    QWebEngineView* WebBrowser1 = nullptr;
+    QWebEngineView* pageView = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -30,7 +30,7 @@ protected:
 private:
     void CreateBrowser();
 
-    TForm1& form1_;
+    MainWindow& mainWindow_;
     bool outerSizeSet_ = false;
 };
 

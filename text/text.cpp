@@ -1,5 +1,5 @@
 // Windows-1252 <-> UTF-8 with our own table, and the two kinds of letter case.
-#include "analysis/text.hpp"
+#include "text/text.hpp"
 
 #include <array>
 #include <cstdint>
@@ -7,22 +7,10 @@
 namespace fragolin {
 namespace {
 
-// Marks the five bytes Windows-1252 leaves undefined (a noncharacter, never a real text).
-constexpr char32_t kUndefined = 0xFFFF;
-
-// Code points of the bytes 0x80-0x9F; the rest of the upper half equals Latin-1.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, kUndefined, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030,     0x0160, 0x2039, 0x0152, kUndefined, 0x017D, kUndefined,
-    kUndefined, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122,     0x0161, 0x203A, 0x0153, kUndefined, 0x017E, 0x0178};
+using windows1252::CodePointOf;
+using windows1252::kUndefined;
 
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
-
-char32_t CodePointOf(unsigned char byte) {
-    if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
-    return byte;
-}
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -39,42 +27,12 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 // The Windows-1252 byte for a code point, or '?' when it has none.
 char Cp1252ByteOf(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (cp != kUndefined && kHighControls[i] == cp) return static_cast<char>(0x80 + i);
-    }
-    return '?';
+    const int byte = windows1252::ByteOf(cp);
+    return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
-struct Decoded {
-    char32_t codePoint = 0;
-    std::size_t length = 0;  // 0: no valid UTF-8 sequence starts here
-};
-
-// Decodes one well-formed UTF-8 sequence (no overlong forms, no surrogates).
-Decoded DecodeUtf8(std::string_view text, std::size_t pos) {
-    const unsigned char lead = Byte(text[pos]);
-    if (lead < 0x80) return {lead, 1};
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2; cp = lead & 0x1F; minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3; cp = lead & 0x0F; minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4; cp = lead & 0x07; minimum = 0x10000;
-    } else {
-        return {};
-    }
-    if (text.size() - pos < length) return {};
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char next = Byte(text[pos + i]);
-        if ((next & 0xC0) != 0x80) return {};
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
-    return {cp, length};
+windows1252::Decoded DecodeUtf8(std::string_view text, std::size_t pos) {
+    return windows1252::DecodeUtf8(text.data(), text.size(), pos);
 }
 
 struct CasePair { unsigned char upper; unsigned char lower; };
@@ -103,7 +61,7 @@ std::string Utf8ToCp1252(std::string_view text) {
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const Decoded d = DecodeUtf8(text, pos);
+        const windows1252::Decoded d = DecodeUtf8(text, pos);
         if (d.length == 0) {
             out += text[pos];  // not UTF-8: a Windows-1252 byte as it stands
             ++pos;
@@ -119,7 +77,7 @@ bool LooksLikeUtf8(std::string_view text) {
     bool nonAscii = false;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const Decoded d = DecodeUtf8(text, pos);
+        const windows1252::Decoded d = DecodeUtf8(text, pos);
         if (d.length == 0) return false;
         if (d.length > 1) nonAscii = true;
         pos += d.length;

@@ -1,4 +1,4 @@
-#include "app/unit1.hpp"
+#include "app/windows/main_window.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "analysis/text.hpp"
-#include "app/unit2.hpp"
+#include "text/text.hpp"
+#include "app/windows/browser_window.hpp"
 
 namespace fragolin {
 
@@ -63,25 +63,25 @@ void FitCaption(QLabel* label) {
 
 }  // namespace
 
-TForm1::TForm1(const Settings& settings, Clock& clock, RandomSource& random,
+MainWindow::MainWindow(const Settings& settings, Clock& clock, RandomSource& random,
                std::filesystem::path workingDirectory)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint),
       shell_(*this, settings, clock, random, std::move(workingDirectory)) {
     CreateControls();
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm1::RememberActiveWindow);
-    Edit1->installEventFilter(this);
-    Memo1->installEventFilter(this);
+    connect(quitButton, &QPushButton::clicked, this, &MainWindow::OnQuitClick);
+    connect(raiseTimer, &QTimer::timeout, this, &MainWindow::OnRaiseTimer);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::RememberActiveWindow);
+    inputLine->installEventFilter(this);
+    transcriptBox->installEventFilter(this);
     ShowSelectionOnlyWhenFocused();
-    Timer1->start();
+    raiseTimer->start();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::CreateControls() {
+void MainWindow::CreateControls() {
     setWindowTitle(QStringLiteral("Das beliebte Programm Fragolin"));
     setFixedSize(732, 435);
     QPalette palette = this->palette();
@@ -90,78 +90,78 @@ void TForm1::CreateControls() {
     setAutoFillBackground(true);
     setFont(DialogFont(11));
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(24, 24, 641, 329);
-    Memo1->setFont(DialogFont(13));
-    Memo1->setReadOnly(true);
-    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTabChangesFocus(true);
+    transcriptBox = new QPlainTextEdit(this);
+    transcriptBox->setObjectName(QStringLiteral("transcriptBox"));
+    transcriptBox->setGeometry(24, 24, 641, 329);
+    transcriptBox->setFont(DialogFont(13));
+    transcriptBox->setReadOnly(true);
+    transcriptBox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    transcriptBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    transcriptBox->setTabChangesFocus(true);
 
-    Label1 = new QLabel(QStringLiteral("Hier ist die Eingabezeile"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(24, 368, 112, 13);
-    FitCaption(Label1);
+    inputLabel = new QLabel(QStringLiteral("Hier ist die Eingabezeile"), this);
+    inputLabel->setObjectName(QStringLiteral("inputLabel"));
+    inputLabel->setGeometry(24, 368, 112, 13);
+    FitCaption(inputLabel);
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(24, 384, 577, 24);
-    Edit1->setFont(DialogFont(13));
+    inputLine = new QLineEdit(this);
+    inputLine->setObjectName(QStringLiteral("inputLine"));
+    inputLine->setGeometry(24, 384, 577, 24);
+    inputLine->setFont(DialogFont(13));
 
-    Label2 = new QLabel(QStringLiteral(u"Bei jeder falschen Antwort des Programms erhältst du 1 €!"),
+    statisticsLabel = new QLabel(QStringLiteral(u"Bei jeder falschen Antwort des Programms erhältst du 1 €!"),
                         this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(DialogFont(13));
-    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    Label2->setGeometry(176, 8, 339, kStatisticsHeight);
+    statisticsLabel->setObjectName(QStringLiteral("statisticsLabel"));
+    statisticsLabel->setFont(DialogFont(13));
+    statisticsLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    statisticsLabel->setGeometry(176, 8, 339, kStatisticsHeight);
 
-    Button1 = new QPushButton(QStringLiteral("Beenden"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(664, 0, 75, 25);
-    Button1->setFont(DialogFont(13));
-    Button1->setAutoDefault(false);
-    QPalette buttonPalette = Button1->palette();
+    quitButton = new QPushButton(QStringLiteral("Beenden"), this);
+    quitButton->setObjectName(QStringLiteral("quitButton"));
+    quitButton->setGeometry(664, 0, 75, 25);
+    quitButton->setFont(DialogFont(13));
+    quitButton->setAutoDefault(false);
+    QPalette buttonPalette = quitButton->palette();
     buttonPalette.setColor(QPalette::ButtonText, QColor(0x80, 0x00, 0x00));
-    Button1->setPalette(buttonPalette);
+    quitButton->setPalette(buttonPalette);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kFirstTimerInterval);
+    raiseTimer = new QTimer(this);
+    raiseTimer->setObjectName(QStringLiteral("raiseTimer"));
+    raiseTimer->setInterval(kFirstTimerInterval);
 
-    setTabOrder(Edit1, Memo1);
-    setTabOrder(Memo1, Button1);
-    Edit1->setFocus();
+    setTabOrder(inputLine, transcriptBox);
+    setTabOrder(transcriptBox, quitButton);
+    inputLine->setFocus();
 }
 
-bool TForm1::FormCreate() {
+bool MainWindow::StartDialog() {
     if (!shell_.Start()) return false;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.width() / 4, screen.height() / 4);
     return true;
 }
 
-void TForm1::FormClose() {
+void MainWindow::FinishDialog() {
     shell_.End();
 }
 
-void TForm1::FormActivate() {
+void MainWindow::OnActivate() {
     SelectTranscriptEnd();
 }
 
-bool TForm1::Edit1KeyPress(QChar key) {
+bool MainWindow::OnInputKey(QChar key) {
     if (key != QChar(13)) return false;
-    shell_.Turn(ToCp1252(Edit1->text()));
-    Edit1->clear();
+    shell_.Turn(ToCp1252(inputLine->text()));
+    inputLine->clear();
     return true;
 }
 
-void TForm1::Button1Click() {
+void MainWindow::OnQuitClick() {
     close();
 }
 
-void TForm1::Timer1Timer() {
-    Timer1->setInterval(kTimerInterval);
+void MainWindow::OnRaiseTimer() {
+    raiseTimer->setInterval(kTimerInterval);
     // While another program has the focus, the window of ours that had it last.
     QWidget* window = QApplication::activeWindow();
     if (!window) window = lastActive_;
@@ -171,17 +171,17 @@ void TForm1::Timer1Timer() {
     SelectTranscriptEnd();
 }
 
-void TForm1::AppendLine(const QString& line) {
-    QTextCursor cursor(Memo1->document());
+void MainWindow::AppendLine(const QString& line) {
+    QTextCursor cursor(transcriptBox->document());
     cursor.movePosition(QTextCursor::End);
     if (hasLines_) cursor.insertBlock();
     cursor.insertText(line);
     hasLines_ = true;
-    Memo1->setTextCursor(cursor);
-    Memo1->ensureCursorVisible();
+    transcriptBox->setTextCursor(cursor);
+    transcriptBox->ensureCursorVisible();
 }
 
-std::optional<std::string> TForm1::AskPartnerName(std::string_view caption,
+std::optional<std::string> MainWindow::AskPartnerName(std::string_view caption,
                                                   std::string_view prompt) {
     bool accepted = false;
     const QString name = QInputDialog::getText(nullptr, ToQString(caption), ToQString(prompt),
@@ -190,92 +190,92 @@ std::optional<std::string> TForm1::AskPartnerName(std::string_view caption,
     return ToCp1252(name);
 }
 
-void TForm1::ShowMessage(std::string_view message) {
+void MainWindow::ShowMessage(std::string_view message) {
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), ToQString(message),
                     QMessageBox::Ok, isVisible() ? this : nullptr);
     box.exec();
 }
 
-void TForm1::LoadTranscript(const std::vector<std::string>& lines) {
+void MainWindow::LoadTranscript(const std::vector<std::string>& lines) {
     QStringList text;
     text.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string& line : lines) text.append(ToQString(line));
-    Memo1->setPlainText(text.join(QChar(u'\n')));
+    transcriptBox->setPlainText(text.join(QChar(u'\n')));
     hasLines_ = !lines.empty();
 }
 
-void TForm1::AppendTranscriptLine(std::string_view line) {
+void MainWindow::AppendTranscriptLine(std::string_view line) {
     AppendLine(ToQString(line));
 }
 
-std::vector<std::string> TForm1::TranscriptLines() const {
+std::vector<std::string> MainWindow::TranscriptLines() const {
     std::vector<std::string> lines;
     if (!hasLines_) return lines;
-    for (QTextBlock block = Memo1->document()->begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = transcriptBox->document()->begin(); block.isValid(); block = block.next())
         lines.push_back(ToCp1252(block.text()));
     return lines;
 }
 
-void TForm1::HideBrowser() {
-    if (form2_) form2_->hide();
+void MainWindow::HideBrowser() {
+    if (browserWindow_) browserWindow_->hide();
 }
 
-void TForm1::Navigate(std::string_view url) {
-    if (form2_) form2_->Navigate(ToQString(url));
+void MainWindow::Navigate(std::string_view url) {
+    if (browserWindow_) browserWindow_->Navigate(ToQString(url));
 }
 
-void TForm1::SetStatistics(std::string_view caption) {
-    Label2->setText(ToQString(caption));
-    Label2->resize(Label2->sizeHint().width(), kStatisticsHeight);
+void MainWindow::SetStatistics(std::string_view caption) {
+    statisticsLabel->setText(ToQString(caption));
+    statisticsLabel->resize(statisticsLabel->sizeHint().width(), kStatisticsHeight);
 }
 
-void TForm1::Close() {
+void MainWindow::Close() {
     close();
 }
 
-bool TForm1::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) FormActivate();
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) OnActivate();
     return QWidget::event(event);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == inputLine && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const QChar typed = enter ? QChar(13) : key->text().isEmpty() ? QChar() : key->text()[0];
-        return Edit1KeyPress(typed);
+        return OnInputKey(typed);
     }
-    if (watched == Memo1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == transcriptBox && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         ShowSelectionOnlyWhenFocused();
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-    FormClose();
+void MainWindow::closeEvent(QCloseEvent* event) {
+    FinishDialog();
     event->accept();
 }
 
-void TForm1::SelectTranscriptEnd() {
-    const int length = Memo1->document()->characterCount() - 1;
-    QTextCursor cursor(Memo1->document());
+void MainWindow::SelectTranscriptEnd() {
+    const int length = transcriptBox->document()->characterCount() - 1;
+    QTextCursor cursor(transcriptBox->document());
     cursor.setPosition(std::max(0, length - 3));
     cursor.setPosition(length, QTextCursor::KeepAnchor);
-    Memo1->setTextCursor(cursor);
-    Memo1->ensureCursorVisible();
+    transcriptBox->setTextCursor(cursor);
+    transcriptBox->ensureCursorVisible();
 }
 
 // The selection that keeps the box scrolled to its end is not meant to be seen
 // while the focus is elsewhere.
-void TForm1::ShowSelectionOnlyWhenFocused() {
+void MainWindow::ShowSelectionOnlyWhenFocused() {
     QPalette palette = this->palette();
-    if (!Memo1->hasFocus()) {
+    if (!transcriptBox->hasFocus()) {
         palette.setColor(QPalette::Highlight, palette.color(QPalette::Base));
         palette.setColor(QPalette::HighlightedText, palette.color(QPalette::Text));
     }
-    Memo1->setPalette(palette);
+    transcriptBox->setPalette(palette);
 }
 
-void TForm1::RememberActiveWindow(QWindow* window) {
+void MainWindow::RememberActiveWindow(QWindow* window) {
     if (!window) return;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->windowHandle() == window) lastActive_ = widget;

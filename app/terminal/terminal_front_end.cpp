@@ -1,4 +1,4 @@
-#include "app/terminal_front_end.hpp"
+#include "app/terminal/terminal_front_end.hpp"
 
 #include <editline/readline.h>
 #include <fcntl.h>
@@ -20,10 +20,10 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/line_file.hpp"
-#include "analysis/text.hpp"
-#include "app/dialog_shell.hpp"
-#include "app/front_end.hpp"
+#include "text/line_file.hpp"
+#include "text/text.hpp"
+#include "shell/dialog_shell.hpp"
+#include "shell/front_end.hpp"
 
 namespace fragolin {
 namespace {
@@ -267,7 +267,7 @@ public:
         const auto screenful = static_cast<std::size_t>(std::max(TerminalRows() - 8, 4));
         if (atTerminal_ && lines.size() > screenful) {
             first = lines.size() - screenful;
-            WriteNotice("(" + std::to_string(first) + " frühere Zeilen stehen in der Datei.)");
+            WriteNotice("(" + std::to_string(first) + " frühere Zeilen stehen in der Datei.)"_w);
         }
         for (std::size_t i = first; i < lines.size(); ++i) WriteLine(lines[i]);
     }

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/front_end.hpp"
-#include "engine/dialog_state.hpp"
-#include "engine/plaudo.hpp"
-#include "engine/services.hpp"
-#include "engine/settings.hpp"
+#include "shell/front_end.hpp"
+#include "core/dialog_state.hpp"
+#include "engine/reply_engine.hpp"
+#include "core/services.hpp"
+#include "core/settings.hpp"
 
 namespace fragolin {
 

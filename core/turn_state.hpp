@@ -70,11 +70,6 @@ struct TurnState {
     int64_t RunningValue = 0;
     double RootArgument = 0.0;
     bool Approximate = false;
-
-    // Scratch fields shared by several steps.
-    std::string ScratchWord;
-    char ScratchChar = 0;
-    int ScratchPos = 0;
 };
 
 }  // namespace fragolin
