@@ -174,6 +174,7 @@ void DialogShell::Turn(std::string_view typed) {
     }
     PolishReply(state_);
     ui_.AppendTranscriptLine(state_.BotPrefix + (state_.Answer.empty() ? Text(kSilentReply) : state_.Answer));
+    ui_.ShowRuleName(RuleName(engine_.Trace()));
     if (state_.EndDialog) {
         End();
         ui_.Close();

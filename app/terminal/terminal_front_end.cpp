@@ -238,7 +238,8 @@ int TerminalRows() {
 
 class TerminalFrontEnd final : public FrontEnd {
 public:
-    TerminalFrontEnd(LineReader& reader, bool atTerminal) : reader_(reader), atTerminal_(atTerminal) {}
+    TerminalFrontEnd(LineReader& reader, bool atTerminal, bool trace)
+        : reader_(reader), atTerminal_(atTerminal), trace_(trace) {}
 
     std::optional<std::string> AskPartnerName(std::string_view, std::string_view prompt) override {
         if (!atTerminal_) WriteLine(prompt);
@@ -281,6 +282,9 @@ public:
     void HideBrowser() override {}
     void Navigate(std::string_view url) override { WriteNotice(url); }
     void SetStatistics(std::string_view caption) override { WriteNotice(caption); }
+    void ShowRuleName(std::string_view name) override {
+        if (trace_) WriteNotice("[Regel: " + std::string(name) + "]");
+    }
     void Close() override { closed_ = true; }
     bool Closed() const { return closed_; }
 
@@ -308,6 +312,7 @@ private:
 
     LineReader& reader_;
     bool atTerminal_;
+    bool trace_;
     std::vector<std::string> transcript_;
     std::string partnerPrefix_;
     std::string botPrefix_;
@@ -331,7 +336,7 @@ int RunTerminalDialog(const Options& options) {
     } else {
         reader = std::make_unique<PlainLineReader>(signals.WakeFd());
     }
-    TerminalFrontEnd ui(*reader, atTerminal);
+    TerminalFrontEnd ui(*reader, atTerminal, options.trace);
     SystemClock clock;
     SeededRandom random(options.seed ? *options.seed : ClockSeed());
     DialogShell shell(ui, options.settings, clock, random, ".");
