@@ -39,7 +39,6 @@ private:
     void LoadTranscriptOrGreet();
     void WriteHeader();
     void PutOpeningLine();
-    void ComposeAndShowReply();
     void OpenRequestedPage();
     void ShowStatistics();
     bool Save(std::string_view name, const TextList& lines);
