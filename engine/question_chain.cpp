@@ -43,10 +43,7 @@ constexpr std::array kQuestionChain = {
 
 bool ReplyEngine::AnswerQuestionChain(TurnState& t) {
     for (const ChainRow& row : kQuestionChain) {
-        if ((this->*row.answer)(t)) {
-            trace_.row = row.name;
-            return true;
-        }
+        if ((this->*row.answer)(t)) return CompletedBy(row.name);
     }
     return false;
 }

@@ -10,8 +10,8 @@
 
 namespace fragolin {
 
-// Which rule composed the last reply: the step of the cascade and, for the question
-// chain, its row. Both are names of rules (Windows-1252), empty before the first reply.
+// Which rule composed the last reply: the step of the cascade and, for the statement
+// branch and the question chain, its row. Both are names of rules (Windows-1252), empty before the first reply.
 struct ReplyTrace {
     std::string_view step;
     std::string_view row;
@@ -71,7 +71,7 @@ public:
     void TakeLeadWords(TurnState& t);
 
     // Statements and the bot's own questions (statements.cpp, statement_replies.cpp).
-    // AnswerStatement takes every input that does not end in "?".
+    // AnswerStatement takes every input that does not end in "?" and always replies.
     bool AnswerStatement(TurnState& t);
     bool ReaskPendingQuestion(const TurnState& t);
     void ForgetPendingQuestion();
@@ -137,6 +137,13 @@ public:
     bool AnswerFallback(TurnState& t);          // closing_replies.cpp
 
 private:
+    // Notes the row of a step made of named rows (the statement branch, the question
+    // chain) that completed the reply.
+    bool CompletedBy(std::string_view row) {
+        trace_.row = row;
+        return true;
+    }
+
     ReplyTrace trace_;
 };
 

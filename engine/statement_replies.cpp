@@ -228,21 +228,21 @@ bool QuizOnTopic(ReplyEngine& e, TurnState& t) {
 }  // namespace
 
 bool ReplyEngine::AnswerStatementWords(TurnState& t) {
-    if (EchoNamedStatement(*this, t)) return true;
-    if (AskWhyOneWord(*this, t)) return true;
-    if (AskNextListQuestion(*this, t)) return true;
-    if (NameTopicAfterColon(*this, t)) return true;
-    if (AskForQuestionMark(*this, t)) return true;
-    if (RefuseLongStatement(*this, t)) return true;
-    if (MirrorIchStatement(*this, t)) return true;
-    if (MirrorDuStatement(*this, t)) return true;
-    if (CorrectLowerCaseNoun(*this, t)) return true;
-    if (AnswerJoke(*this, t)) return true;
-    if (AnswerReason(*this, t)) return true;
-    if (MakeRemark(*this)) return true;
-    if (QuizOnTopic(*this, t)) return true;
+    if (EchoNamedStatement(*this, t)) return CompletedBy("Name im Satz");
+    if (AskWhyOneWord(*this, t)) return CompletedBy("Warum bei einem Wort");
+    if (AskNextListQuestion(*this, t)) return CompletedBy("Nächste Frage"_w);
+    if (NameTopicAfterColon(*this, t)) return CompletedBy("Thema nach Doppelpunkt");
+    if (AskForQuestionMark(*this, t)) return CompletedBy("Fragezeichen fehlt");
+    if (RefuseLongStatement(*this, t)) return CompletedBy("Zu lang");
+    if (MirrorIchStatement(*this, t)) return CompletedBy("Ich-Satz");
+    if (MirrorDuStatement(*this, t)) return CompletedBy("Du-Satz");
+    if (CorrectLowerCaseNoun(*this, t)) return CompletedBy("Kleingeschriebenes Nomen");
+    if (AnswerJoke(*this, t)) return CompletedBy("Witz");
+    if (AnswerReason(*this, t)) return CompletedBy("Weil");
+    if (MakeRemark(*this)) return CompletedBy("Bemerkung");
+    if (QuizOnTopic(*this, t)) return CompletedBy("Quiz zum Thema");
     Append("Stelle mir bitte eine Frage.");
-    return true;
+    return CompletedBy("Bitte um eine Frage");
 }
 
 }  // namespace fragolin

@@ -147,17 +147,17 @@ bool ReplyEngine::AnswerStatement(TurnState& t) {
     t.LastChar = s.InputLine.back();
     if (t.LastChar == '?') return false;
     s.QuestionKey = UpperAZ(s.InputLine);
-    if (SayFarewell(*this, t)) return true;
+    if (SayFarewell(*this, t)) return CompletedBy("Abschied");
     if (!s.PendingQuestion.empty()) {
         if (EndsWith(s.PendingQuestion, "?")) {
             TakeAnswerToQuestion(*this);
-        } else {
-            JudgeQuizAnswer(*this);
+            return CompletedBy("Antwort auf meine Frage");
         }
-        return true;
+        JudgeQuizAnswer(*this);
+        return CompletedBy("Quizantwort");
     }
-    if (PlayEuroGame(*this)) return true;
-    if (PointOutTypo(*this)) return true;
+    if (PlayEuroGame(*this)) return CompletedBy("Euro");
+    if (PointOutTypo(*this)) return CompletedBy("Übersehener Tippfehler"_w);
     CutToFirstSentence(s, t);
     SplitWords(s, t);
     CopyLeadWords(t);

@@ -50,7 +50,8 @@ TEST_F(CascadeFrameTest, TraceNamesTheRuleThatAnswered) {
     const Case kCases[] = {
         {"", "Leere Eingabe"},
         {"Was kann man gut essen?", "Essen"},
-        {"Ich bin heute froh.", "Aussage"},
+        {"Ich bin heute froh.", "Aussage/Ich-Satz"},
+        {"Tschüss."_w, "Aussage/Abschied"},
         {"Wirklich?", "Keine Wörter"_w},
         {"Was ist 3 mal 4?", "Rechnung"},
         {"Wer ist Goethe?", "Wer-Frage"},

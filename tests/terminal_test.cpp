@@ -159,8 +159,9 @@ TEST(TerminalTest, TraceNamesTheRuleOnTheLineAfterEachReply) {
     for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
         if (lines[i].starts_with("Hans: ")) afterReplies.push_back(lines[i + 2]);
     }
-    EXPECT_EQ(afterReplies, (std::vector<std::string>{"[Regel: Rechnung]", "[Regel: Wer-Frage]", "[Regel: Aussage]"}))
-        << program.Out();
+    const std::vector<std::string> expected = {"[Regel: Rechnung]", "[Regel: Wer-Frage]",
+                                               "[Regel: Aussage/Nächste Frage]"_w};
+    EXPECT_EQ(afterReplies, expected) << program.Out();
 }
 
 TEST(TerminalTest, DialogThatCannotStartSaysWhyAndFails) {
