@@ -22,10 +22,6 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".fragolin-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error) {
-    throw FileError(what + " " + DisplayName(path) + ": " + SystemReason(error));
-}
-
 // Writes everything, retrying short writes; false with errno set on failure.
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -125,6 +121,10 @@ std::string SystemReason(int error) {
 
 std::string DisplayName(const std::filesystem::path& path) { return Utf8ToCp1252(path.filename().string()); }
 
+void ThrowFileError(std::string_view cannot, const std::filesystem::path& path, int error) {
+    throw FileError("Die Datei " + DisplayName(path) + " " + std::string(cannot) + ": " + SystemReason(error) + ".");
+}
+
 FileHandle OpenRegularFile(const std::filesystem::path& path, int flags) {
     FileHandle fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (!fd) {
@@ -133,10 +133,10 @@ FileHandle OpenRegularFile(const std::filesystem::path& path, int flags) {
         // Opening a FIFO without a reader for writing, or a directory for writing, fails
         // before it can be checked; the reason the user needs is what stands there.
         if (!IsRegular(path)) RefuseNotRegular(path);
-        Fail("Die Datei kann nicht geöffnet werden:"_w, path, error);
+        ThrowFileError("kann nicht geöffnet werden"_w, path, error);
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) Fail("Die Datei kann nicht geprüft werden:"_w, path, errno);
+    if (::fstat(fd.get(), &info) != 0) ThrowFileError("kann nicht geprüft werden"_w, path, errno);
     if (!S_ISREG(info.st_mode)) RefuseNotRegular(path);
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     return fd;
@@ -152,7 +152,7 @@ std::string ReadAll(int fd, const std::filesystem::path& path) {
         if (n == 0) return content;
         if (n < 0) {
             if (errno == EINTR) continue;
-            Fail("Die Datei kann nicht gelesen werden:", path, errno);
+            ThrowFileError("kann nicht gelesen werden", path, errno);
         }
         content.append(buffer, static_cast<std::size_t>(n));
         offset += n;
@@ -162,7 +162,7 @@ std::string ReadAll(int fd, const std::filesystem::path& path) {
 FileLock FileLock::Wait(int fd, Kind kind, const std::filesystem::path& path) {
     const int operation = kind == Kind::Shared ? LOCK_SH : LOCK_EX;
     while (::flock(fd, operation) != 0) {
-        if (errno != EINTR) Fail("Die Datei kann nicht gesperrt werden:", path, errno);
+        if (errno != EINTR) ThrowFileError("kann nicht gesperrt werden", path, errno);
     }
     return FileLock(fd);
 }
@@ -171,7 +171,7 @@ std::optional<FileLock> FileLock::Try(int fd, Kind kind, const std::filesystem::
     const int operation = (kind == Kind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     while (::flock(fd, operation) != 0) {
         if (errno == EWOULDBLOCK) return std::nullopt;
-        if (errno != EINTR) Fail("Die Datei kann nicht gesperrt werden:", path, errno);
+        if (errno != EINTR) ThrowFileError("kann nicht gesperrt werden", path, errno);
     }
     return FileLock(fd);
 }
@@ -182,9 +182,20 @@ FileLock::~FileLock() {
 
 FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
 DirectoryLock::DirectoryLock(const std::filesystem::path& directory)
     : directory_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (!directory_) Fail("Das Verzeichnis kann nicht gesperrt werden:", directory, errno);
+    if (!directory_) {
+        throw FileError("Das Verzeichnis " + Utf8ToCp1252(directory.string()) +
+                        " kann nicht gesperrt werden: " + SystemReason(errno) + ".");
+    }
     lock_.emplace(FileLock::Wait(directory_.get(), FileLock::Kind::Exclusive, directory));
 }
 
@@ -197,7 +208,7 @@ bool EndsWithoutLineEnd(int fd) {
 
 void AppendWhole(int fd, std::string_view bytes, const std::filesystem::path& path) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) Fail("Die Datei kann nicht geprüft werden:"_w, path, errno);
+    if (::fstat(fd, &info) != 0) ThrowFileError("kann nicht geprüft werden"_w, path, errno);
     ssize_t written = 0;
     do {
         written = ::write(fd, bytes.data(), bytes.size());
@@ -209,7 +220,7 @@ void AppendWhole(int fd, std::string_view bytes, const std::filesystem::path& pa
         while (::ftruncate(fd, info.st_size) != 0 && errno == EINTR) {
         }
     }
-    Fail("Die Datei kann nicht ergänzt werden:"_w, path, error);
+    ThrowFileError("kann nicht ergänzt werden"_w, path, error);
 }
 
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
@@ -221,10 +232,10 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
     try {
         KeepPermissions(fd.get(), target);
         if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.Close()) {
-            Fail("Die Datei kann nicht gespeichert werden:", path, errno);
+            ThrowFileError("kann nicht gespeichert werden", path, errno);
         }
         if (::rename(temporary.c_str(), target.c_str()) != 0) {
-            Fail("Die Datei kann nicht ersetzt werden:", path, errno);
+            ThrowFileError("kann nicht ersetzt werden", path, errno);
         }
     } catch (const FileError&) {
         ::unlink(temporary.c_str());

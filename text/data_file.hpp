@@ -39,6 +39,9 @@ std::string SystemReason(int error);
 // The name of a file as messages show it: its last component, Windows-1252.
 std::string DisplayName(const std::filesystem::path& path);
 
+// Throws "Die Datei NAME <cannot>: <reason>." (cannot: "kann nicht gelesen werden").
+[[noreturn]] void ThrowFileError(std::string_view cannot, const std::filesystem::path& path, int error);
+
 // Opens a regular file. flags are those of open(2) (O_RDONLY, O_RDWR, O_WRONLY, O_APPEND,
 // O_CREAT); the file is opened without blocking and checked, so a FIFO, a device or a
 // directory in its place is refused at once. An empty handle when the file does not exist
@@ -60,7 +63,7 @@ public:
 
     ~FileLock();
     FileLock(FileLock&& other) noexcept;
-    FileLock& operator=(FileLock&&) = delete;
+    FileLock& operator=(FileLock&& other) noexcept;
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 

@@ -5,43 +5,18 @@
 #include <fcntl.h>
 
 #include "text/data_file.hpp"
+#include "text/file_lines.hpp"
 #include "text/text.hpp"
 
 namespace fragolin {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     const FileHandle fd = OpenRegularFile(path, O_RDONLY);
     if (!fd) return std::nullopt;
     return ReadAll(fd.get(), path);
-}
-
-// A file that is valid UTF-8 with non-ASCII bytes is UTF-8; anything else is Windows-1252.
-std::string ToEngineText(std::string content) {
-    if (!LooksLikeUtf8(content)) return content;
-    std::string_view text(content);
-    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-    return Utf8ToCp1252(text);
-}
-
-// CR, LF and CR LF each end a line; a final line end opens no further line.
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    }
-    return lines;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -72,12 +47,21 @@ bool FileExists(const std::filesystem::path& directory, std::string_view name) {
     }
 }
 
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const std::filesystem::path& directory,
+                                                           std::string_view name) {
+    auto content = ReadWholeFile(PathFor(directory, name));
+    if (!content) return std::nullopt;
+    const FileLines file(std::move(*content));
+    std::vector<std::string> lines;
+    lines.reserve(file.size());
+    for (std::size_t i = 0; i < file.size(); ++i) lines.push_back(file[i]);
+    return lines;
+}
+
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& directory,
                                                   std::string_view name) {
     try {
-        auto content = ReadWholeFile(PathFor(directory, name));
-        if (!content) return std::nullopt;
-        return SplitLines(ToEngineText(std::move(*content)));
+        return ReadLinesIfPresent(directory, name);
     } catch (const FileError&) {
         return std::nullopt;
     }
