@@ -126,6 +126,7 @@ void DialogShell::OpenDataFiles() {
     RemoveStaleTemporaryFiles(directory_);
     CheckDirectoryWritable(directory_);
     journal_.emplace(PathFor(directory_, state_.TranscriptFile));
+    state_.TranscriptIsNew = journal_->Created();
     if (CreateAnswerFile(directory_)) {
         ui_.ShowMessage("Frage-Antwort-Datei " + std::string(kAnswerFileName) + " wird angelegt");
     }

@@ -80,12 +80,6 @@ void KeepPermissions(int fd, const std::filesystem::path& target) {
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::fchmod(fd, info.st_mode & 07777);
 }
 
-// A rename is on disk only once its directory is.
-void SyncDirectory(const std::filesystem::path& directory) {
-    const FileHandle fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd) ::fsync(fd.get());
-}
-
 // A symlink is followed, so that its target is replaced and the link stays.
 std::filesystem::path FollowLinks(const std::filesystem::path& path) {
     std::error_code error;
@@ -241,7 +235,6 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
         ::unlink(temporary.c_str());
         throw;
     }
-    SyncDirectory(directory);
 }
 
 void CheckDirectoryWritable(const std::filesystem::path& directory) {

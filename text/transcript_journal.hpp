@@ -32,6 +32,8 @@ public:
     // Appends the queued lines with one write. On failure the file is as before, the
     // lines stay queued for the next Write, and a FileError says why.
     void Write();
+    // True when the opening created the file.
+    bool Created() const { return created_; }
     // True while lines are queued that could not be written.
     bool Behind() const { return !queued_.empty(); }
     // Flushes the file to disk and gives up the lock. Throws FileError.
