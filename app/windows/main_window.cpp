@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "text/text.hpp"
@@ -57,20 +58,34 @@ QFont DialogFont(int pixelHeight) {
     return font;
 }
 
+// How far a caption's letters may close up before its font gets smaller instead,
+// and the smallest font it gets.
+constexpr qreal kLegibleSpacing = -0.5;
+constexpr int kSmallestCaptionPixels = 9;
+
+// Closes up the letters of the caption by the pixels it is too wide, but not
+// past the given spacing. Widths are rounded, so a second look may close them up
+// a little more, at least by the finest step a font's spacing takes (1/64 pixel).
+void CloseUpLetters(QFont& font, const QString& text, int width, qreal tightest) {
+    for (int look = 0; look < 3; ++look) {
+        const int excess = QFontMetrics(font).horizontalAdvance(text) - width;
+        if (excess <= 0 || font.letterSpacing() <= tightest) return;
+        const qreal step = std::max(static_cast<qreal>(excess) / text.size(), 1.0 / 64);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, std::max(font.letterSpacing() - step, tightest));
+    }
+}
+
 // The fallback font is a little wider than the original one; a fixed-size label
 // whose caption would be cut closes up its letters just enough to show it whole.
-// Widths are rounded, so a second look may close them up a little more, at
-// least by the finest step a font's spacing takes (1/64 pixel).
+// A caption far too wide for that gets a smaller font first.
 void FitCaption(QLabel* label) {
     const QString text = label->text();
     if (text.isEmpty()) return;
     QFont font = label->font();
-    for (int look = 0; look < 3; ++look) {
-        const int excess = QFontMetrics(font).horizontalAdvance(text) - label->width();
-        if (excess <= 0) break;
-        const qreal step = std::max(static_cast<qreal>(excess) / text.size(), 1.0 / 64);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() - step);
-    }
+    CloseUpLetters(font, text, label->width(), kLegibleSpacing);
+    while (QFontMetrics(font).horizontalAdvance(text) > label->width() && font.pixelSize() > kSmallestCaptionPixels)
+        font.setPixelSize(font.pixelSize() - 1);
+    CloseUpLetters(font, text, label->width(), -std::numeric_limits<qreal>::infinity());
     label->setFont(font);
 }
 

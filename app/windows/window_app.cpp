@@ -60,7 +60,7 @@ void SetUpWindowApplication() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     InstallGermanTranslations();
     // Warnings stay; QT_LOGGING_RULES still overrides this.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.*.info=false\njs.info=false\njs.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.*.info=false\ndefault.info=false\njs.info=false\njs.debug=false"));
 }
 
 int RunWindowDialog(int argc, char** argv, const Options& options) {
