@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QLocalServer>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -132,6 +134,16 @@ private:
     std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
 };
 
+// True when the process has a handler of its own for the signal.
+bool CatchesSignal(qint64 pid, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
 // The focusable controls in tab order, starting after the given one.
 QList<QWidget*> TabOrderAfter(QWidget* start) {
     QList<QWidget*> order;
@@ -185,6 +197,28 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), QStringLiteral(u"Wie heißt du?"));
+    }
+
+    void withADisplayTheProgramHandsTheDialogToTheWindowsProgram() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QTemporaryDir directory(QDir::current().filePath(QStringLiteral("program-XXXXXX")));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(directory.path());
+        program.start(QStringLiteral(FRAGOLIN_BINARY), QStringList());
+        QVERIFY(program.waitForStarted());
+        // The same process goes on as the windows program, which shows the name dialog.
+        const QString self = QStringLiteral("/proc/%1/exe").arg(program.processId());
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(QFile::symLinkTarget(self)).fileName(), QStringLiteral("fragolin-windows"),
+                                  kPageTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(CatchesSignal(program.processId(), SIGTERM), kPageTimeout);
+        program.terminate();  // SIGTERM closes the name dialog: no dialog, no file
+        QVERIFY(program.waitForFinished(kPageTimeout));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(program.readAllStandardOutput().isEmpty());
+        QVERIFY(QDir(directory.path()).isEmpty());
     }
 
     void mainWindowHasItsLayout() {
@@ -275,6 +309,19 @@ private slots:
         QFont titleFont = QApplication::font();
         titleFont.setBold(true);
         QVERIFY(d.responder.nameDialogWidth > QFontMetrics(titleFont).horizontalAdvance(d.responder.nameCaption));
+    }
+
+    void contextMenusSpeakGerman() {
+        Dialog d;
+        QVERIFY(d.Start());
+        for (QMenu* menu : {d.mainWindow.transcriptBox->createStandardContextMenu(),
+                            d.mainWindow.inputLine->createStandardContextMenu()}) {
+            QStringList texts;
+            for (const QAction* action : menu->actions()) texts.append(action->text());
+            delete menu;
+            QVERIFY(texts.contains(QStringLiteral("&Kopieren\tStrg+C")));
+            QVERIFY(texts.contains(QStringLiteral(u"Alles auswählen\tStrg+A")));
+        }
     }
 
     void startAsksTheNameAndPlacesTheWindowAtAQuarterOfTheScreen() {
