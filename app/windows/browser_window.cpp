@@ -27,7 +27,7 @@ QString FailedPageCaption() { return QStringLiteral("Seite nicht erreichbar"); }
 QString FailedPageText(const QUrl& url) {
     return QStringLiteral(u"<h2>%1</h2><p>Fragolin wollte dir diese Seite zeigen:</p><p><b>%2</b></p>"
                           u"<p>Sie konnte nicht geladen werden. Vielleicht besteht gerade keine Verbindung "
-                          u"zum Internet, oder die Seite ist nicht erreichbar.</p>")
+                          u"zum Internet, oder der Server antwortet nicht.</p>")
         .arg(FailedPageCaption().toHtmlEscaped(), url.toDisplayString().toHtmlEscaped());
 }
 

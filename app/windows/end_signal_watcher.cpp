@@ -8,9 +8,11 @@ namespace fragolin {
 
 EndSignalWatcher::EndSignalWatcher() {
     if (signals_.WakeFd() < 0) return;
-    notifier_ = new QSocketNotifier(signals_.WakeFd(), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &EndSignalWatcher::OnWake);
+    notifier_ = std::make_unique<QSocketNotifier>(signals_.WakeFd(), QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &EndSignalWatcher::OnWake);
 }
+
+EndSignalWatcher::~EndSignalWatcher() = default;
 
 void EndSignalWatcher::OnWake() {
     char bytes[64];

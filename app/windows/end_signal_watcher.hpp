@@ -2,6 +2,8 @@
 // The end signals (SIGINT, SIGTERM, SIGHUP) as a Qt signal in the event loop.
 #include <QObject>
 
+#include <memory>
+
 #include "app/end_signals.hpp"
 
 class QSocketNotifier;
@@ -14,9 +16,7 @@ class EndSignalWatcher final : public QObject {
 public:
     // Catches the signals from now on, until destroyed.
     EndSignalWatcher();
-
-    // True once an end signal has come, also before the event loop could report it.
-    static bool Raised() { return EndSignals::Raised(); }
+    ~EndSignalWatcher() override;
 
 signals:
     // Emitted in the event loop, once per burst of signals.
@@ -26,7 +26,8 @@ private:
     void OnWake();
 
     EndSignals signals_;
-    QSocketNotifier* notifier_ = nullptr;
+    // Declared after the pipe, so it lets go of the pipe before the pipe is closed.
+    std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 }  // namespace fragolin
