@@ -101,7 +101,7 @@ void BrowserWindow::OnLoadingChanged(const QWebEngineLoadingInfo& loading) {
 void BrowserWindow::OnNavigationComplete(bool ok, const QString& locationName) {
     show();
     if (ok && windowTitle() != locationName)
-        mainWindow_.AppendLine(QStringLiteral("  Im Internet-Fenster wird die Seite ") + locationName +
+        mainWindow_.AddTranscriptLine(QStringLiteral("  Im Internet-Fenster wird die Seite ") + locationName +
                                QStringLiteral(" angezeigt."));
     setWindowTitle(locationName);
     emit NavigationCompleted(ok);

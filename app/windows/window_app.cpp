@@ -75,11 +75,17 @@ int RunWindowDialog(int argc, char** argv, const Options& options) {
     SeededRandom random(options.seed ? *options.seed : ClockSeed());
     MainWindow mainWindow(options.settings, clock, random, std::filesystem::current_path());
     QObject::connect(&endSignals, &EndSignalWatcher::EndRequested, &mainWindow, &MainWindow::EndOnSignal);
-    try {
-        if (!mainWindow.StartDialog()) return mainWindow.Shell().SaveFailed() ? 1 : 0;
-    } catch (const FileError& error) {
-        mainWindow.ShowMessage(std::string("Der Dialog kann nicht beginnen: ") + error.what());
-        return 1;
+    // A partner who is already in a dialog elsewhere is told so, and the name is asked again.
+    for (;;) {
+        try {
+            if (!mainWindow.StartDialog()) return mainWindow.Shell().SaveFailed() ? 1 : 0;
+            break;
+        } catch (const PartnerBusy& busy) {
+            mainWindow.ShowMessage(busy.what());
+        } catch (const FileError& error) {
+            mainWindow.ShowMessage(std::string("Der Dialog kann nicht beginnen: ") + error.what());
+            return 1;
+        }
     }
     const RunningDialog running(mainWindow);
     BrowserWindow browserWindow(mainWindow);
