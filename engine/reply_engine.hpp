@@ -6,13 +6,14 @@
 #include "core/services.hpp"
 #include "core/settings.hpp"
 #include "core/turn_state.hpp"
+#include "engine/answer_file.hpp"
 
 namespace fragolin {
 
 class ReplyEngine {
 public:
     ReplyEngine(DialogState& state, const Settings& settings, Services services)
-        : s(state), settings(settings), services(services) {}
+        : s(state), settings(settings), services(services), answers(this->services.workingDirectory) {}
 
     // Composes the reply to InputLine into Answer. A failure of the answer file
     // throws FileError and the turn gives no reply.
@@ -24,6 +25,8 @@ public:
     DialogState& s;
     const Settings& settings;
     Services services;
+    // The learned pairs of plaudo.ant, kept in step with the file.
+    AnswerFile answers;
 
     // Shorthands the rules share.
     void Append(std::string_view text) { AppendAnswer(s, text); }

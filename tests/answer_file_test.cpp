@@ -31,7 +31,7 @@ protected:
         std::ofstream(FilePath(), std::ios::binary | std::ios::trunc) << content;
     }
 
-    FoundAnswer Find(std::string_view key) const { return FindAnswer(dir.path(), key); }
+    FoundAnswer Find(std::string_view key) { return engine.answers.FindAnswer(key); }
 };
 
 TEST_F(AnswerFileTest, FreshDirectoryGetsExactlyTheSeededPair) {
@@ -92,7 +92,7 @@ TEST_F(AnswerFileTest, OddLineCountReadsAnEmptyLastAnswer) {
     EXPECT_TRUE(found.found);
     EXPECT_EQ(found.answer, "");
 
-    const FoundQuestion about = FindQuestionAbout(dir.path(), "Zebra");
+    const FoundQuestion about = engine.answers.FindQuestionAbout("Zebra");
     EXPECT_FALSE(about.found);
     EXPECT_EQ(about.lastQuestion, "Bist du müde?"_w);
     EXPECT_EQ(about.answer, "");
@@ -103,26 +103,26 @@ TEST_F(AnswerFileTest, QuestionAboutAWordFindsTheFirstMentionOrFallsBackToTheLas
               "Wie groß ist ein Elefant?\r\nRiesig.\r\n"_w
               "Was frisst ein Elefant?\r\nGras.\r\n"
               "Magst du Tee?\r\nJa.\r\n");
-    const FoundQuestion elephant = FindQuestionAbout(dir.path(), "Elefant");
+    const FoundQuestion elephant = engine.answers.FindQuestionAbout("Elefant");
     EXPECT_TRUE(elephant.found);
     EXPECT_EQ(elephant.question, "Wie groß ist ein Elefant?"_w);
     EXPECT_EQ(elephant.answer, "Riesig.");
 
-    const FoundQuestion lower = FindQuestionAbout(dir.path(), "elefant");  // case-sensitive
+    const FoundQuestion lower = engine.answers.FindQuestionAbout("elefant");  // case-sensitive
     EXPECT_FALSE(lower.found);
     EXPECT_EQ(lower.lastQuestion, "Magst du Tee?");
     EXPECT_EQ(lower.answer, "Ja.");
 }
 
 TEST_F(AnswerFileTest, SeededFileAloneFallsBackToTheSeededPair) {
-    const FoundQuestion about = FindQuestionAbout(dir.path(), "Zebra");
+    const FoundQuestion about = engine.answers.FindQuestionAbout("Zebra");
     EXPECT_FALSE(about.found);
     EXPECT_EQ(about.lastQuestion, "Wer hat dich programmiert?");
     EXPECT_EQ(about.answer, "Konrad Pfeiffer aus Eulenbrunn hat mich eigenhändig programmiert."_w);
 }
 
 TEST_F(AnswerFileTest, LearnedAnswerIsAppendedAndFoundLater) {
-    LearnAnswer(dir.path(), "Wie alt bist du?", "Ich bin 30.");
+    engine.answers.Learn("Wie alt bist du?", "Ich bin 30.");
     EXPECT_EQ(FileContent(), kSeededContent + "Wie alt bist du?\r\nIch bin 30.\r\n");
     EXPECT_EQ(Find("Wie alt bist du?").answer, "Ich bin 30.");
 }
@@ -141,8 +141,8 @@ TEST_F(AnswerFileTest, StoredAnswerBecomesTheReplyUnchanged) {
 TEST_F(AnswerFileTest, DeletedFileFailsEveryOperationWithoutRecreatingIt) {
     std::filesystem::remove(FilePath());
     EXPECT_THROW(Find("Wer hat dich programmiert?"), FileError);
-    EXPECT_THROW(FindQuestionAbout(dir.path(), "Elefant"), FileError);
-    EXPECT_THROW(LearnAnswer(dir.path(), "Wie alt bist du?", "Ich bin 30."), FileError);
+    EXPECT_THROW(engine.answers.FindQuestionAbout("Elefant"), FileError);
+    EXPECT_THROW(engine.answers.Learn("Wie alt bist du?", "Ich bin 30."), FileError);
     EXPECT_FALSE(std::filesystem::exists(FilePath()));
     try {
         Find("Wer hat dich programmiert?");

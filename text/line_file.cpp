@@ -3,13 +3,16 @@
 #include "text/line_file.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
+#include "text/line_views.hpp"
 #include "text/text.hpp"
 
 namespace fragolin {
@@ -22,27 +25,6 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 [[noreturn]] void ThrowFileError(const std::string& what, const std::filesystem::path& path, int error) {
     throw FileError(what + " " + Utf8ToCp1252(path.string()) + ": " + std::strerror(error));
 }
-
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports whether the close succeeded.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -65,26 +47,13 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 // A file that is valid UTF-8 with non-ASCII bytes is UTF-8; anything else is Windows-1252.
 std::string ToEngineText(std::string content) {
     if (!LooksLikeUtf8(content)) return content;
-    std::string_view text(content);
-    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-    return Utf8ToCp1252(text);
+    return Utf8FileToEngineText(content);
 }
 
-// CR, LF and CR LF each end a line; a final line end opens no further line.
 std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    }
-    return lines;
+    std::vector<std::string_view> views;
+    AppendLineViews(text, views);
+    return {views.begin(), views.end()};
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -142,6 +111,21 @@ void WriteAndRename(int rawFd, const std::filesystem::path& temporary, const std
 
 }  // namespace
 
+std::string Utf8FileToEngineText(std::string_view content) {
+    if (content.starts_with(kUtf8ByteOrderMark)) content.remove_prefix(kUtf8ByteOrderMark.size());
+    return Utf8ToCp1252(content);
+}
+
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileDescriptor::Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+}
+
 std::filesystem::path PathFor(const std::filesystem::path& directory, std::string_view name) {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
@@ -183,19 +167,40 @@ void WriteLinesReplacing(const std::filesystem::path& directory, std::string_vie
     }
 }
 
-void AppendLines(const std::filesystem::path& directory, std::string_view name,
-                 const std::vector<std::string>& lines, bool create) {
-    const std::filesystem::path path = PathFor(directory, name);
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
-    if (fd.get() < 0) ThrowFileError("Nicht zu öffnen:"_w, path, errno);
-    const std::string content = JoinLines(lines);
+AppendingFile::AppendingFile(std::filesystem::path path, bool create)
+    : path_(std::move(path)),
+      fd_(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0666)) {
+    if (fd_.get() < 0) ThrowFileError("Nicht zu öffnen:"_w, path_, errno);
+    int locked = 0;
+    do {
+        locked = ::flock(fd_.get(), LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) ThrowFileError("Nicht zu sperren:", path_, errno);
+}
+
+void AppendingFile::Append(std::string_view bytes) {
+    struct stat info {};
+    if (::fstat(fd_.get(), &info) != 0) ThrowFileError("Nicht zu ergänzen:"_w, path_, errno);
     ssize_t written = 0;
     do {
-        written = ::write(fd.get(), content.data(), content.size());
+        written = ::write(fd_.get(), bytes.data(), bytes.size());
     } while (written < 0 && errno == EINTR);
-    if (written < 0) ThrowFileError("Nicht zu ergänzen:"_w, path, errno);
-    if (static_cast<std::size_t>(written) != content.size()) ThrowFileError("Nicht zu ergänzen:"_w, path, ENOSPC);
-    if (!fd.Close()) ThrowFileError("Fehler beim Schließen von"_w, path, errno);
+    if (written >= 0 && static_cast<std::size_t>(written) == bytes.size()) return;
+    const int error = written < 0 ? errno : ENOSPC;
+    // Whatever part was written is cut off again, so the file ends where it ended before.
+    const bool undone = ::ftruncate(fd_.get(), info.st_size) == 0;
+    ThrowFileError(undone ? "Nicht zu ergänzen:"_w : "Nicht zu ergänzen, Rest unvollständig:"_w, path_, error);
+}
+
+void AppendingFile::Close() {
+    if (!fd_.Close()) ThrowFileError("Fehler beim Schließen von"_w, path_, errno);
+}
+
+void AppendLines(const std::filesystem::path& directory, std::string_view name,
+                 const std::vector<std::string>& lines, bool create) {
+    AppendingFile file(PathFor(directory, name), create);
+    file.Append(JoinLines(lines));
+    file.Close();
 }
 
 std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit) {
