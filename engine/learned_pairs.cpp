@@ -70,6 +70,9 @@ std::string_view LearnedPairs::AnswerOf(std::size_t pair) const {
 void LearnedPairs::IndexClosedPairs() {
     const std::size_t closedLines = lines_.size() - (lastLineOpen_ ? 1 : 0);
     const std::size_t closedPairs = (closedLines + 1) / 2;
+    // At most one distinct question per new pair: room for them at once, not by rehashing.
+    questionIds_.reserve(questionIds_.size() + closedPairs - indexedPairs_);
+    firstPairByKey_.reserve(firstPairByKey_.size() + closedPairs - indexedPairs_);
     for (; indexedPairs_ < closedPairs; ++indexedPairs_) IndexQuestion(indexedPairs_);
 }
 

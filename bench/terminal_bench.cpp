@@ -1,0 +1,78 @@
+// The end-to-end terminal dialog: the built program, fed the corpus through a pipe
+// (questions as one dialog, statements as another) with its output read from a pipe.
+// Reports the replies per CPU second of the program. FRAGOLIN_BENCH_PROGRAM names
+// another build of the program to measure instead.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/corpus.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fragolin::bench {
+namespace {
+
+std::string Program() {
+    const char* other = std::getenv("FRAGOLIN_BENCH_PROGRAM");
+    return other != nullptr ? other : FRAGOLIN_BINARY;
+}
+
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Writes the partner's name and the lines as the input of one dialog (UTF-8).
+void WriteInput(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    std::string input = "Hans\n";
+    for (const std::string& line : lines) input += Cp1252ToUtf8(line) + "\n";
+    std::ofstream(file, std::ios::binary) << input;
+}
+
+// Runs one dialog in the directory and reads all it prints; false when it failed.
+bool RunDialog(const std::filesystem::path& dir, const std::filesystem::path& input) {
+    const std::string command = "cd '" + dir.string() + "' && exec '" + Program() +
+                                "' --console --seed 1 < '" + input.string() + "'";
+    FILE* output = ::popen(command.c_str(), "r");
+    if (output == nullptr) return false;
+    char buffer[65536];
+    while (std::fread(buffer, 1, sizeof buffer, output) > 0) {
+    }
+    return ::pclose(output) == 0;
+}
+
+void BM_TerminalDialog(benchmark::State& state) {
+    test::TempDir inputs;
+    const std::vector<std::string> questions = CorpusLines("questions.txt");
+    const std::vector<std::string> statements = CorpusLines("statements.txt");
+    WriteInput(inputs.path() / "questions", questions);
+    WriteInput(inputs.path() / "statements", statements);
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        test::TempDir work;
+        const double cpuBefore = ChildrenCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        if (!RunDialog(work.path(), inputs.path() / "questions") ||
+            !RunDialog(work.path(), inputs.path() / "statements")) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cpuSeconds += ChildrenCpuSeconds() - cpuBefore;
+    }
+    const auto replies = static_cast<double>(state.iterations() * (questions.size() + statements.size()));
+    state.counters["replies_per_cpu_s"] = cpuSeconds > 0 ? replies / cpuSeconds : 0;
+}
+
+BENCHMARK(BM_TerminalDialog)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace fragolin::bench
