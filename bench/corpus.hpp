@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text/line_views.hpp"
+#include "text/file_lines.hpp"
 #include "text/text.hpp"
 
 namespace fragolin::bench {
@@ -18,10 +18,10 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 
 // The lines of one corpus file: "questions.txt" or "statements.txt".
 inline std::vector<std::string> CorpusLines(const char* name) {
-    const std::string text = Utf8ToCp1252(ReadFile(std::filesystem::path(FRAGOLIN_TEST_DATA) / name));
-    std::vector<std::string_view> views;
-    AppendLineViews(text, views);
-    return {views.begin(), views.end()};
+    const FileLines lines(ReadFile(std::filesystem::path(FRAGOLIN_TEST_DATA) / name));
+    std::vector<std::string> corpus;
+    for (std::size_t i = 0; i < lines.size(); ++i) corpus.push_back(lines[i]);
+    return corpus;
 }
 
 }  // namespace fragolin::bench

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -12,34 +13,40 @@
 #include "core/settings.hpp"
 #include "shell/dialog_shell.hpp"
 #include "shell/front_end.hpp"
+#include "text/file_lines.hpp"
+#include "text/windows1252.hpp"
 #include "support/fakes.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fragolin::bench {
 namespace {
 
-// A front end without a screen: it names the partner and keeps the transcript lines
-// it is given, as the terminal does.
+// A front end without a screen: it names the partner and, like the terminal, keeps only
+// the last screenful of the earlier transcript.
 class QuietFrontEnd final : public FrontEnd {
 public:
     std::optional<std::string> AskPartnerName(std::string_view, std::string_view) override { return "Hans"; }
     void ShowMessage(std::string_view) override {}
-    void LoadTranscript(const std::vector<std::string>& lines) override { lines_ = lines; }
-    void AppendTranscriptLine(std::string_view line) override { lines_.emplace_back(line); }
-    std::vector<std::string> TranscriptLines() const override { return lines_; }
+    void LoadTranscript(const FileLines& lines) override {
+        constexpr std::size_t kScreenLines = 24;
+        for (std::size_t i = lines.size() - std::min(lines.size(), kScreenLines); i < lines.size(); ++i) {
+            screen_.push_back(lines[i]);
+        }
+    }
+    void AppendTranscriptLine(std::string_view line) override { screen_.emplace_back(line); }
     void HideBrowser() override {}
     void Navigate(std::string_view) override {}
     void SetStatistics(std::string_view) override {}
     void Close() override {}
 
 private:
-    std::vector<std::string> lines_;
+    std::vector<std::string> screen_;
 };
 
 void WriteTranscript(const std::filesystem::path& file, int64_t bytes) {
     const std::string turn =
-        "Hans: Ich erzähle dir jetzt etwas über das Wetter in München.\r\n"
-        "Fragolin: Warum erzählst du mir etwas über das Wetter in München?\r\n";
+        "Hans: Ich erzähle dir jetzt etwas über das Wetter in München.\r\n"_w
+        "Fragolin: Warum erzählst du mir etwas über das Wetter in München?\r\n"_w;
     std::string content;
     content.reserve(static_cast<std::size_t>(bytes) + turn.size());
     while (static_cast<int64_t>(content.size()) < bytes) content += turn;

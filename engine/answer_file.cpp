@@ -3,16 +3,16 @@
 #include "engine/answer_file.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
+#include "text/data_file.hpp"
+#include "text/line_file.hpp"
 #include "engine/reply_engine.hpp"
 
 namespace fragolin {
@@ -22,13 +22,33 @@ constexpr std::string_view kLineEnd = "\r\n";
 // How many of the last bytes read must still be in place for a file that grew.
 constexpr off_t kCheckedBytes = 16;
 
-[[noreturn]] void ThrowUnreadable() {
-    throw FileError("Die Frage-Antwort-Datei plaudo.ant kann nicht gelesen werden.");
+// The failure of every read of the file, whatever the cause.
+class UnreadableFile : public FileError {
+public:
+    UnreadableFile() : FileError("Die Frage-Antwort-Datei plaudo.ant kann nicht gelesen werden.") {}
+};
+
+[[noreturn]] void ThrowUnreadable() { throw UnreadableFile(); }
+
+// The file opened for reading, as the program opens its data files (a FIFO or a
+// directory in its place is refused at once); any failure is the one failure to read.
+FileHandle OpenForReading(const std::filesystem::path& path) {
+    std::optional<FileHandle> fd;
+    try {
+        fd.emplace(OpenRegularFile(path, O_RDONLY));
+    } catch (const FileError&) {
+        ThrowUnreadable();
+    }
+    if (!*fd) ThrowUnreadable();
+    return std::move(*fd);
 }
 
-FileError WriteFailure(const FileError& error) {
-    return FileError("Die Frage-Antwort-Datei plaudo.ant fehlt oder kann nicht beschrieben "
-                     "werden (" + std::string(error.what()) + ").");
+// The engine text of a file's content that is UTF-8: without its byte order mark,
+// converted to Windows-1252.
+std::string Utf8ContentToEngineText(std::string_view content) {
+    constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+    if (content.starts_with(kUtf8ByteOrderMark)) content.remove_prefix(kUtf8ByteOrderMark.size());
+    return Utf8ToCp1252(content);
 }
 
 // The bytes from `from` up to `to`, fewer when the file ends earlier.
@@ -50,11 +70,6 @@ std::string ReadRange(int fd, off_t from, off_t to) {
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-void LockShared(int fd) {
-    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
-    }
-}
-
 }  // namespace
 
 bool CreateAnswerFile(const std::filesystem::path& directory) {
@@ -69,10 +84,7 @@ bool CreateAnswerFile(const std::filesystem::path& directory) {
         return true;
     }
     // Only a check that the file can be opened: nothing is read at start.
-    const std::filesystem::path path = PathFor(directory, kAnswerFileName);
-    std::error_code ignored;
-    std::ifstream probe(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, ignored) || !probe.is_open()) ThrowUnreadable();
+    if (!OpenRegularFile(PathFor(directory, kAnswerFileName), O_RDONLY)) ThrowUnreadable();
     return false;
 }
 
@@ -90,39 +102,39 @@ FoundQuestion AnswerFile::FindQuestionAbout(std::string_view word) {
 }
 
 void AnswerFile::Learn(std::string_view question, std::string_view answer) {
-    AppendingFile file = OpenForLearning();
-    Refresh(true);
-    std::string bytes;
-    if (pairs_.EndsInsideLine()) bytes += kLineEnd;           // a torn last line is ended
-    if (pairs_.LineCount() % 2 != 0) bytes += kLineEnd;       // a lone question gets an empty answer
-    bytes.append(question).append(kLineEnd).append(answer).append(kLineEnd);
     try {
-        file.Append(bytes);
-        file.Close();
+        const FileHandle fd = OpenRegularFile(path_, O_WRONLY | O_APPEND);
+        if (!fd) throw FileError("Die Datei " + DisplayName(path_) + " fehlt.");
+        const FileLock lock = FileLock::Wait(fd.get(), FileLock::Kind::Exclusive, path_);
+        Refresh(true);
+        std::string bytes;
+        if (pairs_.EndsInsideLine()) bytes += kLineEnd;      // a torn last line is ended
+        if (pairs_.LineCount() % 2 != 0) bytes += kLineEnd;  // a lone question gets an empty answer
+        bytes.append(question).append(kLineEnd).append(answer).append(kLineEnd);
+        AppendWhole(fd.get(), bytes, path_);
+    } catch (const UnreadableFile&) {
+        throw;
     } catch (const FileError& error) {
-        throw WriteFailure(error);
-    }
-}
-
-AppendingFile AnswerFile::OpenForLearning() const {
-    try {
-        return AppendingFile(path_);
-    } catch (const FileError& error) {
-        throw WriteFailure(error);
+        throw FileError("Die Frage-Antwort-Datei plaudo.ant fehlt oder kann nicht beschrieben "
+                        "werden (" + std::string(error.what()) + ").");
     }
 }
 
 // Opens the file as every lookup did when it read the file whole, and fails the
 // same way; reads only when the file changed since it was last read.
 void AnswerFile::Refresh(bool lockedByCaller) {
-    FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) ThrowUnreadable();
+    const FileHandle fd = OpenForReading(path_);
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) ThrowUnreadable();
+    if (::fstat(fd.get(), &info) != 0) ThrowUnreadable();
     if (IsUnchanged(info)) return;
+    // A writer holds the lock while it appends, so no half pair is read.
+    std::optional<FileLock> lock;
     if (!lockedByCaller) {
-        // A writer holds the lock while it appends, so no half pair is read.
-        LockShared(fd.get());
+        try {
+            lock.emplace(FileLock::Wait(fd.get(), FileLock::Kind::Shared, path_));
+        } catch (const FileError&) {
+            // A file system without locks: the file is read unlocked, as it always was.
+        }
         if (::fstat(fd.get(), &info) != 0) ThrowUnreadable();
     }
     if (ReadAppended(fd.get(), info)) return;
@@ -160,7 +172,7 @@ void AnswerFile::ReadWhole(int fd, const struct stat& info) {
     const auto size = static_cast<off_t>(content.size());
     Remember(info, size, content);
     encoding_.Feed(content);
-    pairs_.Append(encoding_.LooksLikeUtf8() ? Utf8FileToEngineText(content) : std::move(content));
+    pairs_.Append(encoding_.LooksLikeUtf8() ? Utf8ContentToEngineText(content) : std::move(content));
 }
 
 void AnswerFile::Remember(const struct stat& info, off_t size, std::string_view lastBytes) {

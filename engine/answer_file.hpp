@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "engine/learned_pairs.hpp"
-#include "text/line_file.hpp"
 #include "text/text.hpp"
 #include "text/windows1252.hpp"
 
@@ -53,7 +52,6 @@ private:
     bool ReadAppended(int fd, const struct stat& info);
     void ReadWhole(int fd, const struct stat& info);
     void Remember(const struct stat& info, off_t size, std::string_view lastBytes);
-    AppendingFile OpenForLearning() const;
 
     std::filesystem::path path_;
     LearnedPairs pairs_;

@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "text/line_views.hpp"
+#include "text/file_lines.hpp"
 #include "text/text.hpp"
 
 namespace fragolin {
@@ -52,7 +52,7 @@ void LearnedPairs::Append(std::string text) {
     if (text.empty()) return;
     texts_.push_back(std::move(text));
     const std::string& added = texts_.back();
-    AppendLineViews(added, lines_);
+    for (const LineRange& line : FindLines(added)) lines_.push_back(std::string_view(added).substr(line.start, line.length));
     lastLineOpen_ = added.back() != '\n';
     IndexClosedPairs();
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/learned_pairs.hpp"
-#include "text/line_views.hpp"
+#include "text/file_lines.hpp"
 #include "text/text.hpp"
 
 namespace fragolin::test {
@@ -17,7 +17,9 @@ namespace {
 // The walk over the pairs of the whole text, the way the file is defined to be read.
 class PairWalk {
 public:
-    explicit PairWalk(std::string_view text) { AppendLineViews(text, lines_); }
+    explicit PairWalk(std::string_view text) {
+        for (const LineRange& line : FindLines(text)) lines_.push_back(text.substr(line.start, line.length));
+    }
 
     FoundAnswer FindAnswer(std::string_view key) const {
         for (std::size_t i = 0; i < lines_.size(); i += 2) {

@@ -29,45 +29,15 @@ bool FileExists(const std::filesystem::path& directory, std::string_view name);
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& directory,
                                                   std::string_view name);
 
-// The engine text of a file's content that is UTF-8: without a byte order mark,
-// converted to Windows-1252.
-std::string Utf8FileToEngineText(std::string_view content);
+// Like ReadLines, but only a missing file gives nothing: a file that cannot be read,
+// or is no regular file, throws FileError naming it and saying why.
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const std::filesystem::path& directory,
+                                                           std::string_view name);
 
 // Writes all lines as Windows-1252 with CR LF through a temporary file in the same
 // directory, which replaces the old file only once fully written. Throws FileError.
 void WriteLinesReplacing(const std::filesystem::path& directory, std::string_view name,
                          const std::vector<std::string>& lines);
-
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor();
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports whether the close succeeded.
-    bool Close();
-
-private:
-    int fd_;
-};
-
-// A file opened for appending that other writers leave alone until it is closed: it
-// holds an exclusive advisory lock (flock) from the open to the close. Throws FileError.
-class AppendingFile {
-public:
-    // Fails when the file does not exist, unless create is set.
-    explicit AppendingFile(std::filesystem::path path, bool create = false);
-    // Appends the bytes with a single write. A write that fails or stops short is
-    // undone: the file is cut back to its length before, and FileError is thrown.
-    void Append(std::string_view bytes);
-    void Close();
-
-private:
-    std::filesystem::path path_;
-    FileDescriptor fd_;
-};
 
 // Appends lines (CR LF each) with a single write in append mode. Throws FileError,
 // also when the file does not exist (unless create is set).
@@ -76,6 +46,8 @@ void AppendLines(const std::filesystem::path& directory, std::string_view name,
 
 // Names (8-bit, with extension) of the regular, non-hidden files ending in ".txt",
 // in the order the directory gives, at most limit of them. Never throws.
-std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit);
+// A name equal to skip is left out.
+std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit,
+                                       std::string_view skip = {});
 
 }  // namespace fragolin

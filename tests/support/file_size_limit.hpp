@@ -1,11 +1,11 @@
 #pragma once
+// Limits the size of files this process may write, so a write fails even for root.
 #include <sys/resource.h>
 
 #include <csignal>
 
 namespace fragolin::test {
 
-// Limits the size of files this process may write, so a write fails even for root.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
