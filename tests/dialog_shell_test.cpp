@@ -385,7 +385,7 @@ TEST_F(DialogShellTest, TwoPartnersInOneDirectoryBothKeepWhatTheyLearned) {
     std::sort(questions.begin(), questions.end());
     EXPECT_EQ(questions, (std::vector<std::string>{"Ist Berlin eine Stadt?", "Sind Katzen Tiere?"}));
     const std::vector<std::string> pairs = FileLines("plaudo.ant");
-    for (const std::vector<std::string> pair : {std::vector<std::string>{"Magst du Katzen?", "Ja, sehr."},
+    for (const std::vector<std::string>& pair : {std::vector<std::string>{"Magst du Katzen?", "Ja, sehr."},
                                                 std::vector<std::string>{"Wo wohnst du?", "In Berlin."}}) {
         EXPECT_NE(std::search(pairs.begin(), pairs.end(), pair.begin(), pair.end()), pairs.end()) << pair[0];
     }

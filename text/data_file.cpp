@@ -42,8 +42,7 @@ bool IsRegular(const std::filesystem::path& path) {
 
 [[noreturn]] void RefuseNotRegular(const std::filesystem::path& path) {
     throw FileError("Die Datei " + DisplayName(path) +
-                    " ist keine gewöhnliche Datei (ein Verzeichnis, eine Pipe oder ein Gerät) "
-                    "und wird nicht benutzt."_w);
+                    " ist keine gewöhnliche Datei (sondern ein Verzeichnis, eine Pipe oder ein Gerät)."_w);
 }
 
 // ".fragolin-PID-N.tmp": the process that wrote it, when the name has this form.
