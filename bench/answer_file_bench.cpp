@@ -7,14 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "bench/corpus.hpp"
 #include "engine/answer_file.hpp"
 #include "support/temp_dir.hpp"
-#include "text/windows1252.hpp"
 
 namespace fragolin::bench {
 namespace {
-
-std::string QuestionOf(int64_t i) { return "Was weißt du über Thema"_w + std::to_string(i) + "?"; }
 
 // A directory whose plaudo.ant holds the given number of distinct pairs; made once.
 const std::filesystem::path& DirectoryWithPairs(int64_t pairs) {
@@ -22,19 +20,14 @@ const std::filesystem::path& DirectoryWithPairs(int64_t pairs) {
     std::unique_ptr<test::TempDir>& dir = made[pairs];
     if (!dir) {
         dir = std::make_unique<test::TempDir>();
-        std::string content;
-        for (int64_t i = 0; i < pairs; ++i) {
-            content += QuestionOf(i) + "\r\nDarüber weiß ich nur, dass es Nummer "_w + std::to_string(i) +
-                       " ist.\r\n";
-        }
-        std::ofstream(dir->path() / "plaudo.ant", std::ios::binary) << content;
+        std::ofstream(dir->path() / "plaudo.ant", std::ios::binary) << LearnedPairsContent(pairs);
     }
     return dir->path();
 }
 
 void BM_FindAnswer(benchmark::State& state) {
     AnswerFile file(DirectoryWithPairs(state.range(0)));
-    const std::string key = QuestionOf(state.range(0) / 2);
+    const std::string key = LearnedQuestion(state.range(0) / 2);
     if (!file.FindAnswer(key).found) state.SkipWithError("the key is not in the file");
     for (auto _ : state) benchmark::DoNotOptimize(file.FindAnswer(key));
 }

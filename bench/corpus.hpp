@@ -1,5 +1,6 @@
 #pragma once
-// The project's German corpus (tests/data) for the benchmarks, as Windows-1252 lines.
+// The project's German corpus (tests/data) and generated answer files for the benchmarks.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 
 #include "text/file_lines.hpp"
 #include "text/text.hpp"
+#include "text/windows1252.hpp"
 
 namespace fragolin::bench {
 
@@ -22,6 +24,18 @@ inline std::vector<std::string> CorpusLines(const char* name) {
     std::vector<std::string> corpus;
     for (std::size_t i = 0; i < lines.size(); ++i) corpus.push_back(lines[i]);
     return corpus;
+}
+
+// A stored question of the generated answer files: each one distinct.
+inline std::string LearnedQuestion(int64_t i) { return "Was weißt du über Thema"_w + std::to_string(i) + "?"; }
+
+// The content of an answer file that has learned the given number of pairs.
+inline std::string LearnedPairsContent(int64_t pairs) {
+    std::string content;
+    for (int64_t i = 0; i < pairs; ++i) {
+        content += LearnedQuestion(i) + "\r\nDarüber weiß ich nur, dass es Nummer "_w + std::to_string(i) + " ist.\r\n";
+    }
+    return content;
 }
 
 }  // namespace fragolin::bench

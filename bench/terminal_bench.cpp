@@ -1,7 +1,8 @@
 // The end-to-end terminal dialog: the built program, fed the corpus through a pipe
-// (questions as one dialog, statements as another) with its output read from a pipe.
-// Reports the replies per CPU second of the program. FRAGOLIN_BENCH_PROGRAM names
-// another build of the program to measure instead.
+// (questions as one dialog, statements as another) with its output read from a pipe, in a
+// directory whose answer file has learned the given number of pairs and whose question
+// list gives the program questions to ask (and answers to learn). Reports the replies per
+// CPU second of the program. FRAGOLIN_BENCH_PROGRAM names another build to measure instead.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -17,6 +18,9 @@
 
 namespace fragolin::bench {
 namespace {
+
+// How many of the corpus questions the program has to ask.
+constexpr std::size_t kListedQuestions = 500;
 
 std::string Program() {
     const char* other = std::getenv("FRAGOLIN_BENCH_PROGRAM");
@@ -56,8 +60,13 @@ void BM_TerminalDialog(benchmark::State& state) {
     WriteInput(inputs.path() / "questions", questions);
     WriteInput(inputs.path() / "statements", statements);
     double cpuSeconds = 0;
+    const std::string learned = LearnedPairsContent(state.range(0));
+    std::string questionList;
+    for (std::size_t i = 0; i < kListedQuestions; ++i) questionList += questions[i] + "\r\n";
     for (auto _ : state) {
         test::TempDir work;
+        std::ofstream(work.path() / "plaudo.ant", std::ios::binary) << learned;
+        std::ofstream(work.path() / "plaudo.frg", std::ios::binary) << questionList;
         const double cpuBefore = ChildrenCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         if (!RunDialog(work.path(), inputs.path() / "questions") ||
@@ -72,7 +81,7 @@ void BM_TerminalDialog(benchmark::State& state) {
     state.counters["replies_per_cpu_s"] = cpuSeconds > 0 ? replies / cpuSeconds : 0;
 }
 
-BENCHMARK(BM_TerminalDialog)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalDialog)->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fragolin::bench
