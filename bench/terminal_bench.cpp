@@ -2,10 +2,11 @@
 // (questions as one dialog, statements as another) with its output read from a pipe, in a
 // directory whose answer file has learned the given number of pairs and whose question
 // list gives the program questions to ask (and answers to learn). Reports the replies per
-// CPU second of the program. FRAGOLIN_BENCH_PROGRAM names another build to measure instead.
+// CPU second of the program; a short run takes only the first lines of each file. FRAGOLIN_BENCH_PROGRAM names another build to measure instead.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,14 +56,18 @@ bool RunDialog(const std::filesystem::path& dir, const std::filesystem::path& in
 
 void BM_TerminalDialog(benchmark::State& state) {
     test::TempDir inputs;
-    const std::vector<std::string> questions = CorpusLines("questions.txt");
-    const std::vector<std::string> statements = CorpusLines("statements.txt");
+    std::vector<std::string> questions = CorpusLines("questions.txt");
+    std::vector<std::string> statements = CorpusLines("statements.txt");
+    if (state.range(1) > 0) {
+        questions.resize(std::min(questions.size(), static_cast<std::size_t>(state.range(1))));
+        statements.resize(std::min(statements.size(), static_cast<std::size_t>(state.range(1))));
+    }
     WriteInput(inputs.path() / "questions", questions);
     WriteInput(inputs.path() / "statements", statements);
     double cpuSeconds = 0;
     const std::string learned = LearnedPairsContent(state.range(0));
     std::string questionList;
-    for (std::size_t i = 0; i < kListedQuestions; ++i) questionList += questions[i] + "\r\n";
+    for (std::size_t i = 0; i < std::min(kListedQuestions, questions.size()); ++i) questionList += questions[i] + "\r\n";
     for (auto _ : state) {
         test::TempDir work;
         std::ofstream(work.path() / "plaudo.ant", std::ios::binary) << learned;
@@ -81,7 +86,8 @@ void BM_TerminalDialog(benchmark::State& state) {
     state.counters["replies_per_cpu_s"] = cpuSeconds > 0 ? replies / cpuSeconds : 0;
 }
 
-BENCHMARK(BM_TerminalDialog)->Arg(0)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Arguments: the pairs learned before, and how many lines of each corpus file (0: all).
+BENCHMARK(BM_TerminalDialog)->Args({0, 0})->Args({1000, 0})->Args({0, 50})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fragolin::bench
