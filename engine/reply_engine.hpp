@@ -7,6 +7,7 @@
 #include "core/services.hpp"
 #include "core/settings.hpp"
 #include "core/turn_state.hpp"
+#include "engine/answer_file.hpp"
 
 namespace fragolin {
 
@@ -23,7 +24,7 @@ std::string RuleName(const ReplyTrace& trace);
 class ReplyEngine {
 public:
     ReplyEngine(DialogState& state, const Settings& settings, Services services)
-        : s(state), settings(settings), services(services) {}
+        : s(state), settings(settings), services(services), answers(this->services.workingDirectory) {}
 
     // Composes the reply to InputLine into Answer and notes the rule that did it.
     // A failure of the answer file throws FileError and the turn gives no reply.
@@ -36,6 +37,8 @@ public:
     DialogState& s;
     const Settings& settings;
     Services services;
+    // The learned pairs of plaudo.ant, kept in step with the file.
+    AnswerFile answers;
 
     // Shorthands the rules share.
     void Append(std::string_view text) { AppendAnswer(s, text); }

@@ -204,7 +204,7 @@ bool QuizOnTopic(ReplyEngine& e, TurnState& t) {
     const std::string& word = t.Words[t.NounPos];
     if (word.size() <= 2) return true;
     s.TopicNoun = word;
-    FoundQuestion stored = FindQuestionAbout(e.services.workingDirectory, word);
+    FoundQuestion stored = e.answers.FindQuestionAbout(word);
     if (stored.found) {
         e.Append(stored.question);
         s.PendingQuestion = stored.answer;

@@ -51,7 +51,7 @@ void TakeAnswerToQuestion(ReplyEngine& e) {
     if (Contains(s.PendingQuestion, "Wie spät"_w)) {
         e.TellTime();
     } else {
-        LearnAnswer(e.services.workingDirectory, s.PendingQuestion, s.InputLine);
+        e.answers.Learn(s.PendingQuestion, s.InputLine);
     }
     ++s.AnswerCount;
     if (s.AnswerCount % 3 == 1) {

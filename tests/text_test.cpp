@@ -108,6 +108,29 @@ TEST(TextConversionTest, LooksLikeUtf8NeedsValidNonAsciiText) {
     EXPECT_FALSE(LooksLikeUtf8(Bytes({0xC3, 0xBC, 0xFC})));
 }
 
+TEST(TextConversionTest, Utf8CheckOfPiecesJudgesThemAsOneText) {
+    const std::string cases[] = {
+        "J" + Bytes({0xC3, 0xBC}) + "rgen " + Bytes({0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80}),
+        "Jürgen"_w,
+        "plain ascii",
+        Bytes({0xE2, 0x82}),                    // a character cut off at the end
+        Bytes({0xE0, 0x80, 0x80}),              // overlong
+        Bytes({0xC3, 0xBC, 'x', 0x80, 0xC3, 0xBC}),
+    };
+    for (const std::string& text : cases) {
+        for (std::size_t first = 0; first <= text.size(); ++first) {
+            for (std::size_t second = first; second <= text.size(); ++second) {
+                Utf8Check check;
+                check.Feed(text.substr(0, first));
+                check.Feed(text.substr(first, second - first));
+                check.Feed(text.substr(second));
+                EXPECT_EQ(check.LooksLikeUtf8(), LooksLikeUtf8(text))
+                    << testing::PrintToString(text) << " cut at " << first << ", " << second;
+            }
+        }
+    }
+}
+
 TEST(LetterCaseTest, AzHelpersTouchOnlyAToZ) {
     EXPECT_EQ(UpperAZ("straße über Ära zz"_w), "STRAßE üBER ÄRA ZZ"_w);
     EXPECT_EQ(LowerAZ("STRAßE ÜBER äRA @["_w), "straße Über ära @["_w);
