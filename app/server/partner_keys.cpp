@@ -1,0 +1,118 @@
+#include "app/server/partner_keys.hpp"
+
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <vector>
+
+#include "core/dialog_state.hpp"
+#include "text/line_file.hpp"
+#include "text/windows1252.hpp"
+
+namespace fragolin {
+namespace {
+
+constexpr std::size_t kKeyBytes = 32;
+constexpr std::size_t kHashHexLength = 64;
+constexpr std::size_t kCookieHashLength = 24;
+
+std::string ToHex(const unsigned char* bytes, std::size_t count) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        hex += kDigits[bytes[i] >> 4];
+        hex += kDigits[bytes[i] & 0x0F];
+    }
+    return hex;
+}
+
+void FillRandom(unsigned char* bytes, std::size_t count) {
+    std::size_t filled = 0;
+    while (filled < count) {
+        const ssize_t n = getrandom(bytes + filled, count - filled, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw std::runtime_error("getrandom failed");
+        filled += static_cast<std::size_t>(n);
+    }
+}
+
+// Holds an exclusive lock on the key file (created when missing) while in scope,
+// so that two servers on one directory cannot hand out one name twice.
+class KeyFileLock {
+public:
+    explicit KeyFileLock(const std::filesystem::path& directory) {
+        fd_ = open(PathFor(directory, kKeyFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) {
+            if (fd_ >= 0) close(fd_);
+            throw FileError("Die Schlüsseldatei "_w + std::string(kKeyFileName) + " kann nicht geöffnet werden."_w);
+        }
+    }
+    ~KeyFileLock() { close(fd_); }
+    KeyFileLock(const KeyFileLock&) = delete;
+    KeyFileLock& operator=(const KeyFileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace
+
+std::string RandomHex(std::size_t bytes) {
+    std::vector<unsigned char> buffer(bytes);
+    FillRandom(buffer.data(), bytes);
+    return ToHex(buffer.data(), bytes);
+}
+
+uint64_t RandomSeed() {
+    uint64_t seed = 0;
+    FillRandom(reinterpret_cast<unsigned char*>(&seed), sizeof seed);
+    return seed;
+}
+
+std::string Sha256Hex(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+        throw std::runtime_error("SHA-256 failed");
+    }
+    return ToHex(digest, length);
+}
+
+std::string KeyCookieName(std::string_view partnerName) {
+    return "fragolin_" + Sha256Hex(partnerName).substr(0, kCookieHashLength);
+}
+
+std::optional<std::string> PartnerKeys::StoredHash(std::string_view partnerName) const {
+    const std::optional<std::vector<std::string>> lines = ReadLines(directory_, kKeyFileName);
+    if (!lines) return std::nullopt;
+    // Each line: the key's hash, a blank, the name. The first line for a name counts.
+    for (const std::string& line : *lines) {
+        if (line.size() > kHashHexLength && line[kHashHexLength] == ' ' &&
+            std::string_view(line).substr(kHashHexLength + 1) == partnerName) {
+            return line.substr(0, kHashHexLength);
+        }
+    }
+    return std::nullopt;
+}
+
+PartnerKeys::Claim PartnerKeys::ClaimName(std::string_view partnerName, std::string_view presentedKey) {
+    const std::lock_guard lock(mutex_);
+    const KeyFileLock fileLock(directory_);
+    if (const std::optional<std::string> stored = StoredHash(partnerName)) {
+        const std::string presented = Sha256Hex(presentedKey);
+        return {CRYPTO_memcmp(presented.data(), stored->data(), kHashHexLength) == 0 && !presentedKey.empty(), {}};
+    }
+    if (FileExists(directory_, NewDialogState(partnerName).TranscriptFile)) return {};
+    Claim claim{true, RandomHex(kKeyBytes)};
+    AppendLines(directory_, kKeyFileName, {Sha256Hex(claim.newKey) + " " + std::string(partnerName)}, true);
+    return claim;
+}
+
+}  // namespace fragolin
