@@ -1,6 +1,7 @@
 #include "app/server/web_server.hpp"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,13 @@ constexpr std::string_view kDialogPath = R"(/api/dialogs/([0-9a-f]{32}))";
 constexpr std::string_view kPageSecurity =
     "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; img-src 'self'; "
     "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
+// httplib listens with a backlog of five; the kernel drops connections beyond that
+// when many browsers connect at the same moment, so the backlog is widened once bound.
+class HttpServer final : public httplib::Server {
+public:
+    void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 bool IsLoopback(std::string_view address) {
     return address.starts_with("127.") || address == "::1" || address.starts_with("::ffff:127.");
@@ -146,7 +154,7 @@ struct WebServer::Routes {
 
     Dialogs& dialogs;
     RequestLimiter limiter;
-    httplib::Server http;
+    HttpServer http;
 };
 
 void WebServer::Routes::Install() {
@@ -217,11 +225,11 @@ WebServer::WebServer(Dialogs& dialogs, int requestsPerMinute)
 WebServer::~WebServer() = default;
 
 std::optional<int> WebServer::Bind(const std::string& host, int port) {
-    if (port == 0) {
-        const int bound = routes_->http.bind_to_any_port(host);
-        return bound > 0 ? std::optional<int>(bound) : std::nullopt;
-    }
-    return routes_->http.bind_to_port(host, port) ? std::optional<int>(port) : std::nullopt;
+    httplib::Server& http = routes_->http;
+    const int bound = port == 0 ? http.bind_to_any_port(host) : http.bind_to_port(host, port) ? port : -1;
+    if (bound <= 0) return std::nullopt;
+    routes_->http.WidenBacklog();
+    return bound;
 }
 
 void WebServer::Run() { routes_->http.listen_after_bind(); }
