@@ -33,15 +33,15 @@ public:
         return name;
     }
     void ShowMessage(std::string_view message) override { events.push_back("message " + std::string(message)); }
-    void LoadTranscript(const std::vector<std::string>& lines) override {
-        transcript = lines;
+    void LoadTranscript(const FileLines& lines) override {
+        transcript.clear();
+        for (std::size_t i = 0; i < lines.size(); ++i) transcript.push_back(lines[i]);
         events.push_back("load " + std::to_string(lines.size()));
     }
     void AppendTranscriptLine(std::string_view line) override {
         transcript.emplace_back(line);
         events.push_back("line " + std::string(line));
     }
-    std::vector<std::string> TranscriptLines() const override { return transcript; }
     void HideBrowser() override { events.push_back("hide"); }
     void Navigate(std::string_view url) override { events.push_back("navigate " + std::string(url)); }
     void SetStatistics(std::string_view caption) override { events.push_back("statistics " + std::string(caption)); }
