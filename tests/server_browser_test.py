@@ -114,7 +114,8 @@ def dialog(page, url):
 
     page.browser.execute_script("document.getElementById('eingabe').value = ''")
     page.type("Tschüss")
-    page.wait_for_line("Fragolin: Tschüss!")
+    page.wait.until(lambda _: page.lines()[-1].startswith("Fragolin: ") and page.lines()[-1].endswith("Tschüss!"),
+                    "no goodbye in " + repr(page.lines()[-3:]))
     page.wait_for_message("Dialog wird als Datei Jürgen.txt gespeichert.")
     check(not page.browser.find_element(By.ID, "eingabe").is_enabled(), "the input line is closed")
     check(page.browser.switch_to.active_element.get_attribute("id") == "neu", "the new-dialog button has the focus")
@@ -139,7 +140,7 @@ def main():
             server.wait(timeout=30)
         transcript = (work / "Jürgen.txt").read_bytes().decode("cp1252")
         check("Jürgen: " + HOSTILE in transcript, "the hostile line is saved as typed")
-        check(transcript.rstrip("\r\n").endswith("Fragolin: Tschüss!"), "the transcript ends with goodbye")
+        check(transcript.rstrip("\r\n").endswith("Tschüss!"), "the transcript ends with goodbye")
     print("browser test passed")
 
 

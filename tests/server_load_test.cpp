@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <atomic>
 #include <map>
 #include <string>
@@ -47,8 +48,16 @@ struct Outcome {
     int failures = 0;
 };
 
+// In memory (tmpfs) where there is one: the files keep every guarantee there, and the
+// disk's flush time, which the benchmark measures, does not set the test's length.
+std::filesystem::path FastTemporaryDirectory() {
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                             : std::filesystem::temp_directory_path();
+}
+
 TEST(ServerLoadTest, TwoHundredDialogsAtOnceLoseNothing) {
-    TestServer server(DialogLimits{.dialogsPerClient = kDialogs});
+    TestServer server(DialogLimits{.dialogsPerClient = kDialogs}, kUnlimitedRequests, FastTemporaryDirectory());
     std::vector<std::string> questions;
     for (int i = 1; i <= kQuestions; ++i) questions.push_back("Was denkst du über Thema "_w + std::to_string(i) + "?");
     WriteLinesReplacing(server.Dir(), "plaudo.frg", questions);

@@ -299,6 +299,23 @@ TEST(ServerDialogsTest, DialogsOfDifferentPartnersRunSideBySide) {
     EXPECT_TRUE(Holds(bertas, "Berta: Ich bin Berta."));
 }
 
+// Each dialog holds its own lock on its transcript, also within one process: a second
+// dialog with the same partner is refused, and the first goes on unharmed.
+TEST(ServerDialogsTest, ASecondOpenDialogWithTheSamePartnerIsRefused) {
+    TestServer server;
+    ApiClient firstTab(server.Port());
+    firstTab.Start("Anna");
+    ApiClient secondTab(server.Port());
+    secondTab.TakeCookiesOf(firstTab);
+    const ApiClient::Reply refused = secondTab.Start("Anna");
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_TRUE(refused.body["error"].get<std::string>().starts_with("Mit diesem Partner"));
+    EXPECT_EQ(firstTab.Say("Ich bin noch da.").status, 200);
+    firstTab.End();
+    EXPECT_TRUE(Holds(TranscriptOf(server, "Anna"), "Anna: Ich bin noch da."));
+    EXPECT_EQ(secondTab.Start("Anna").status, 201);  // once the first has ended
+}
+
 TEST(ServeOptionsTest, ListenAddressesAreParsed) {
     struct Case {
         const char* text;

@@ -7,6 +7,7 @@
 #include "shell/dialog_shell.hpp"
 #include "text/line_file.hpp"
 #include "text/text.hpp"
+#include "text/transcript_journal.hpp"
 #include "text/windows1252.hpp"
 
 namespace fragolin {
@@ -119,6 +120,8 @@ DialogReply Dialogs::StartShell(std::shared_ptr<Dialog> dialog, SteadyTime now) 
     bool started = false;
     try {
         started = dialog->shell.Start();
+    } catch (const PartnerBusy& busy) {
+        return Refusal(dialog->client, 409, busy.what());
     } catch (const FileError& error) {
         return Refusal(dialog->client, 500, error.what());
     }

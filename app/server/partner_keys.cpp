@@ -3,17 +3,16 @@
 #include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <sys/file.h>
 #include <sys/random.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
 #include <vector>
 
 #include "core/dialog_state.hpp"
+#include "text/data_file.hpp"
+#include "text/file_lines.hpp"
 #include "text/line_file.hpp"
-#include "text/windows1252.hpp"
 
 namespace fragolin {
 namespace {
@@ -43,25 +42,6 @@ void FillRandom(unsigned char* bytes, std::size_t count) {
     }
 }
 
-// Holds an exclusive lock on the key file (created when missing) while in scope,
-// so that two servers on one directory cannot hand out one name twice.
-class KeyFileLock {
-public:
-    explicit KeyFileLock(const std::filesystem::path& directory) {
-        fd_ = open(PathFor(directory, kKeyFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) {
-            if (fd_ >= 0) close(fd_);
-            throw FileError("Die Schlüsseldatei "_w + std::string(kKeyFileName) + " kann nicht geöffnet werden."_w);
-        }
-    }
-    ~KeyFileLock() { close(fd_); }
-    KeyFileLock(const KeyFileLock&) = delete;
-    KeyFileLock& operator=(const KeyFileLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
 }  // namespace
 
 std::string RandomHex(std::size_t bytes) {
@@ -89,11 +69,12 @@ std::string KeyCookieName(std::string_view partnerName) {
     return "fragolin_" + Sha256Hex(partnerName).substr(0, kCookieHashLength);
 }
 
-std::optional<std::string> PartnerKeys::StoredHash(std::string_view partnerName) const {
-    const std::optional<std::vector<std::string>> lines = ReadLines(directory_, kKeyFileName);
-    if (!lines) return std::nullopt;
-    // Each line: the key's hash, a blank, the name. The first line for a name counts.
-    for (const std::string& line : *lines) {
+namespace {
+
+// Each line: the key's hash, a blank, the name. The first line for a name counts.
+std::optional<std::string> StoredHash(const FileLines& lines, std::string_view partnerName) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = lines[i];
         if (line.size() > kHashHexLength && line[kHashHexLength] == ' ' &&
             std::string_view(line).substr(kHashHexLength + 1) == partnerName) {
             return line.substr(0, kHashHexLength);
@@ -102,16 +83,22 @@ std::optional<std::string> PartnerKeys::StoredHash(std::string_view partnerName)
     return std::nullopt;
 }
 
+}  // namespace
+
+// The key file stays locked from the lookup to the append, so that two requests (or
+// two servers on one directory) cannot hand out one name twice.
 PartnerKeys::Claim PartnerKeys::ClaimName(std::string_view partnerName, std::string_view presentedKey) {
-    const std::lock_guard lock(mutex_);
-    const KeyFileLock fileLock(directory_);
-    if (const std::optional<std::string> stored = StoredHash(partnerName)) {
+    const std::filesystem::path path = PathFor(directory_, kKeyFileName);
+    const FileHandle file = OpenRegularFile(path, O_RDWR | O_APPEND | O_CREAT);
+    const FileLock lock = FileLock::Wait(file.get(), FileLock::Kind::Exclusive, path);
+    if (const std::optional<std::string> stored = StoredHash(FileLines(ReadAll(file.get(), path)), partnerName)) {
         const std::string presented = Sha256Hex(presentedKey);
-        return {CRYPTO_memcmp(presented.data(), stored->data(), kHashHexLength) == 0 && !presentedKey.empty(), {}};
+        return {!presentedKey.empty() && CRYPTO_memcmp(presented.data(), stored->data(), kHashHexLength) == 0, {}};
     }
     if (FileExists(directory_, NewDialogState(partnerName).TranscriptFile)) return {};
     Claim claim{true, RandomHex(kKeyBytes)};
-    AppendLines(directory_, kKeyFileName, {Sha256Hex(claim.newKey) + " " + std::string(partnerName)}, true);
+    const std::string lineStart = EndsWithoutLineEnd(file.get()) ? "\r\n" : "";
+    AppendWhole(file.get(), lineStart + Sha256Hex(claim.newKey) + " " + std::string(partnerName) + "\r\n", path);
     return claim;
 }
 

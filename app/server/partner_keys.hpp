@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,10 +39,7 @@ public:
     Claim ClaimName(std::string_view partnerName, std::string_view presentedKey);
 
 private:
-    std::optional<std::string> StoredHash(std::string_view partnerName) const;
-
     std::filesystem::path directory_;
-    std::mutex mutex_;
 };
 
 }  // namespace fragolin

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <charconv>
@@ -33,6 +34,16 @@ sigset_t EndSignals() {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGHUP);
     return signals;
+}
+
+// Each open dialog keeps its transcript open and locked, so the server may need many
+// more open files than the usual soft limit of 1024: it takes what the system allows.
+void RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 std::string UrlOf(const ListenAddress& address, int port) {
@@ -69,6 +80,7 @@ int RunServer(const Options& options, const std::filesystem::path& directory) {
     const sigset_t endSignals = EndSignals();
     pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);  // a browser that went away is no reason to end
+    RaiseOpenFileLimit();
 
     SystemClock clock;
     const DialogLimits limits{static_cast<std::size_t>(serve.dialogsPerClient),

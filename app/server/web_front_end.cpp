@@ -11,18 +11,27 @@ constexpr std::size_t kMaxLinesShown = 500;
 
 }  // namespace
 
-void WebFrontEnd::LoadTranscript(const std::vector<std::string>& lines) {
-    transcript_.insert(transcript_.end(), lines.begin(), lines.end());
+void WebFrontEnd::LoadTranscript(const FileLines& lines) {
+    const std::size_t kept = std::min(lines.size(), kMaxLinesShown);
+    lineCount_ += lines.size() - kept;
+    for (std::size_t i = lines.size() - kept; i < lines.size(); ++i) AppendTranscriptLine(lines[i]);
+}
+
+void WebFrontEnd::AppendTranscriptLine(std::string_view line) {
+    recent_.emplace_back(line);
+    if (recent_.size() > kMaxLinesShown) recent_.pop_front();
+    ++lineCount_;
 }
 
 DialogUpdate WebFrontEnd::WithLinesFrom(std::size_t from) {
     DialogUpdate update = std::exchange(pending_, {});
-    const std::size_t first = std::max(from, transcript_.size() - std::min(transcript_.size(), kMaxLinesShown));
+    const std::size_t firstKept = lineCount_ - recent_.size();
+    const std::size_t first = std::max(from, firstKept);
     update.omittedLines = first - from;
-    update.lines.assign(transcript_.begin() + static_cast<std::ptrdiff_t>(first), transcript_.end());
+    update.lines.assign(recent_.begin() + static_cast<std::ptrdiff_t>(first - firstKept), recent_.end());
     update.statistics = statistics_;
     update.ended = closed_;
-    shownLines_ = transcript_.size();
+    shownLines_ = lineCount_;
     return update;
 }
 

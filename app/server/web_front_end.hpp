@@ -2,6 +2,7 @@
 // The front end of one web dialog: it keeps what the dialog shell shows until the
 // partner's browser fetches it with the reply to its request.
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "shell/front_end.hpp"
+#include "text/file_lines.hpp"
 
 namespace fragolin {
 
@@ -31,9 +33,8 @@ public:
         return std::exchange(name_, std::nullopt);
     }
     void ShowMessage(std::string_view message) override { pending_.messages.emplace_back(message); }
-    void LoadTranscript(const std::vector<std::string>& lines) override;
-    void AppendTranscriptLine(std::string_view line) override { transcript_.emplace_back(line); }
-    std::vector<std::string> TranscriptLines() const override { return transcript_; }
+    void LoadTranscript(const FileLines& lines) override;
+    void AppendTranscriptLine(std::string_view line) override;
     void HideBrowser() override {}
     void Navigate(std::string_view url) override { pending_.page = std::string(url); }
     void SetStatistics(std::string_view caption) override { statistics_ = caption; }
@@ -49,8 +50,9 @@ private:
     DialogUpdate WithLinesFrom(std::size_t first);
 
     std::optional<std::string> name_;
-    std::vector<std::string> transcript_;
-    std::size_t shownLines_ = 0;
+    std::deque<std::string> recent_;  // the transcript's last lines
+    std::size_t lineCount_ = 0;       // lines in the whole transcript
+    std::size_t shownLines_ = 0;      // of them, those the browser has been sent
     DialogUpdate pending_;
     std::string statistics_;
     bool closed_ = false;

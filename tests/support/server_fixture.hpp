@@ -22,8 +22,10 @@ inline constexpr int kUnlimitedRequests = 1'000'000;
 
 class TestServer {
 public:
-    explicit TestServer(DialogLimits limits = {}, int requestsPerMinute = kUnlimitedRequests)
-        : dialogs_(settings_, clock_, dir_.path(), limits, 1), server_(dialogs_, requestsPerMinute) {
+    // parent: where the data directory is made (the system's temporary directory by default).
+    explicit TestServer(DialogLimits limits = {}, int requestsPerMinute = kUnlimitedRequests,
+                        const std::filesystem::path& parent = std::filesystem::temp_directory_path())
+        : dir_(parent), dialogs_(settings_, clock_, dir_.path(), limits, 1), server_(dialogs_, requestsPerMinute) {
         port_ = server_.Bind("127.0.0.1", 0).value_or(0);
         thread_ = std::thread([this] { server_.Run(); });
         WaitUntilServing();
@@ -86,6 +88,8 @@ public:
     const std::string& Id() const { return id_; }
     const std::string& Cookies() const { return cookies_; }
     void SetForwardedFor(std::string address) { forwardedFor_ = std::move(address); }
+    // Another tab of the same browser: the same cookies.
+    void TakeCookiesOf(const ApiClient& other) { cookies_ = other.cookies_; }
 
 private:
     static constexpr const char* kJson = "application/json";
