@@ -17,7 +17,7 @@ constexpr int kClientThreads = 16;
 constexpr int kTurns = 50;
 constexpr const char* kLines[] = {
     "Was ist 3 plus 4?", "Ich mag Kekse.", "Wie alt bist du?", "Wer war Goethe?",
-    "Das Wetter ist heute schön.", "Kannst du rechnen?", "Warum ist der Himmel blau?",
+    "Das Wetter ist heute gut.", "Kannst du rechnen?", "Warum ist der Himmel blau?",
 };
 
 double Percentile(std::vector<double>& values, double share) {
