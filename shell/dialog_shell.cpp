@@ -110,13 +110,13 @@ bool DialogShell::Start() {
         WriteHeader();
         PutOpeningLine();
         WriteJournal();
-        SaveQuestionList();
     } catch (...) {
         state_.PartnerName.clear();  // not started: nothing to save at the end
         if (journal_) journal_->Abandon();
         journal_.reset();
         throw;
     }
+    if (state_.QuestionList != savedQuestionList_) SaveQuestionList();
     return true;
 }
 
@@ -126,6 +126,7 @@ void DialogShell::OpenDataFiles() {
     RemoveStaleTemporaryFiles(directory_);
     CheckDirectoryWritable(directory_);
     journal_.emplace(PathFor(directory_, state_.TranscriptFile));
+    state_.TranscriptIsNew = journal_->Created();
     if (CreateAnswerFile(directory_)) {
         ui_.ShowMessage("Frage-Antwort-Datei " + std::string(kAnswerFileName) + " wird angelegt");
     }
@@ -185,7 +186,7 @@ void DialogShell::Turn(std::string_view typed) {
     PolishReply(state_);
     AddLine(state_.BotPrefix + (state_.Answer.empty() ? Text(kSilentReply) : state_.Answer));
     WriteJournal();
-    if (state_.QuestionList != savedQuestionList_) SaveQuestionListReporting();
+    if (state_.QuestionList != savedQuestionList_) SaveQuestionList();
     if (state_.EndDialog) {
         End();
         ui_.Close();
@@ -208,7 +209,7 @@ void DialogShell::AddLine(std::string_view line) {
 
 // One write per turn; a failure is reported once, and the lines wait for the next turn.
 void DialogShell::WriteJournal() {
-    const bool wasBehind = journal_->Behind() && saveFailed_;
+    const bool wasBehind = journal_->Behind();
     try {
         journal_->Write();
     } catch (const FileError& error) {
@@ -217,21 +218,16 @@ void DialogShell::WriteJournal() {
     }
 }
 
+// The changes since the last save, applied to what is on disk under the directory's lock.
 void DialogShell::SaveQuestionList() {
-    const DirectoryLock lock(directory_);
-    const TextList onDisk = ReadLinesIfPresent(directory_, state_.QuestionListFile).value_or(TextList{});
-    WriteLinesReplacing(directory_, state_.QuestionListFile,
-                        MergeQuestionList(onDisk, savedQuestionList_, state_.QuestionList));
-    savedQuestionList_ = state_.QuestionList;
-}
-
-bool DialogShell::SaveQuestionListReporting() {
     try {
-        SaveQuestionList();
-        return true;
+        const DirectoryLock lock(directory_);
+        const TextList onDisk = ReadLinesIfPresent(directory_, state_.QuestionListFile).value_or(TextList{});
+        WriteLinesReplacing(directory_, state_.QuestionListFile,
+                            MergeQuestionList(onDisk, savedQuestionList_, state_.QuestionList));
+        savedQuestionList_ = state_.QuestionList;
     } catch (const FileError& error) {
         ReportFailure(error, kLearningMayBeMissing);
-        return false;
     }
 }
 
@@ -254,7 +250,7 @@ void DialogShell::ShowStatistics() { ui_.SetStatistics(StatisticsCaption(state_)
 
 void DialogShell::End() {
     if (!Running()) return;
-    SaveQuestionListReporting();
+    SaveQuestionList();
     WriteJournal();
     bool transcriptSaved = !journal_->Behind();
     try {

@@ -50,7 +50,6 @@ private:
     void AddLine(std::string_view line);
     void WriteJournal();
     void SaveQuestionList();
-    bool SaveQuestionListReporting();
     void OpenRequestedPage();
     void ShowStatistics();
     void ReportFailure(const FileError& error, std::string_view consequence);

@@ -42,8 +42,7 @@ bool IsRegular(const std::filesystem::path& path) {
 
 [[noreturn]] void RefuseNotRegular(const std::filesystem::path& path) {
     throw FileError("Die Datei " + DisplayName(path) +
-                    " ist keine gewöhnliche Datei (ein Verzeichnis, eine Pipe oder ein Gerät) "
-                    "und wird nicht benutzt."_w);
+                    " ist keine gewöhnliche Datei (sondern ein Verzeichnis, eine Pipe oder ein Gerät)."_w);
 }
 
 // ".fragolin-PID-N.tmp": the process that wrote it, when the name has this form.
@@ -78,12 +77,6 @@ std::filesystem::path CreateTemporaryFile(const std::filesystem::path& directory
 void KeepPermissions(int fd, const std::filesystem::path& target) {
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::fchmod(fd, info.st_mode & 07777);
-}
-
-// A rename is on disk only once its directory is.
-void SyncDirectory(const std::filesystem::path& directory) {
-    const FileHandle fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd) ::fsync(fd.get());
 }
 
 // A symlink is followed, so that its target is replaced and the link stays.
@@ -241,7 +234,6 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
         ::unlink(temporary.c_str());
         throw;
     }
-    SyncDirectory(directory);
 }
 
 void CheckDirectoryWritable(const std::filesystem::path& directory) {

@@ -93,7 +93,8 @@ bool EndsWithoutLineEnd(int fd);
 void AppendWhole(int fd, std::string_view bytes, const std::filesystem::path& path);
 
 // Replaces the file by the bytes: written to a temporary file in the same directory,
-// flushed to disk, then renamed over the target, whose permissions it keeps. A symlink
+// flushed to disk (fsync), then renamed over the target, whose permissions it keeps; so
+// the file holds the old or the new content whole, also after a crash of the machine. A symlink
 // is followed: its target is replaced, the link stays. On failure the old file is
 // untouched, the temporary file is removed, and a FileError names the target.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);

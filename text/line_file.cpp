@@ -82,7 +82,8 @@ void AppendLines(const std::filesystem::path& directory, std::string_view name,
     AppendWhole(fd.get(), EndsWithoutLineEnd(fd.get()) ? std::string(kLineEnd) + content : content, path);
 }
 
-std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit) {
+std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit,
+                                       std::string_view skip) {
     std::vector<std::string> names;
     std::error_code error;
     std::filesystem::directory_iterator it(directory, error);
@@ -90,7 +91,8 @@ std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, s
         const std::string name = it->path().filename().string();
         std::error_code statError;
         if (name.starts_with('.') || !name.ends_with(".txt") || !it->is_regular_file(statError)) continue;
-        names.push_back(Utf8ToCp1252(name));
+        std::string engineName = Utf8ToCp1252(name);
+        if (engineName != skip) names.push_back(std::move(engineName));
     }
     return names;
 }

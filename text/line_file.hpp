@@ -46,6 +46,8 @@ void AppendLines(const std::filesystem::path& directory, std::string_view name,
 
 // Names (8-bit, with extension) of the regular, non-hidden files ending in ".txt",
 // in the order the directory gives, at most limit of them. Never throws.
-std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit);
+// A name equal to skip is left out.
+std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit,
+                                       std::string_view skip = {});
 
 }  // namespace fragolin

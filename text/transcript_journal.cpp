@@ -35,7 +35,9 @@ void TranscriptJournal::Add(std::string_view line) {
 
 void TranscriptJournal::Write() {
     if (queued_.empty()) return;
+    behind_ = true;
     AppendWhole(file_.get(), queued_, path_);
+    behind_ = false;
     queued_.clear();
     written_ = true;
 }

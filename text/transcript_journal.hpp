@@ -32,8 +32,10 @@ public:
     // Appends the queued lines with one write. On failure the file is as before, the
     // lines stay queued for the next Write, and a FileError says why.
     void Write();
-    // True while lines are queued that could not be written.
-    bool Behind() const { return !queued_.empty(); }
+    // True when the opening created the file.
+    bool Created() const { return created_; }
+    // True when the last Write failed: its lines wait for the next one.
+    bool Behind() const { return behind_; }
     // Flushes the file to disk and gives up the lock. Throws FileError.
     void Close();
     // Removes a file that the opening created, while nothing has been written to it
@@ -49,6 +51,7 @@ private:
     bool utf8_ = false;
     bool created_ = false;
     bool written_ = false;
+    bool behind_ = false;
     std::string queued_;
 };
 
