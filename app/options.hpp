@@ -18,6 +18,7 @@ struct ServeOptions {
 
 struct Options {
     bool console = false;
+    bool trace = false;  // the terminal names the rule of every reply
     std::optional<ServeOptions> serve;
     std::optional<uint64_t> seed;
     Settings settings;

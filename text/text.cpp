@@ -103,15 +103,6 @@ std::string LowerAZ(std::string_view text) {
     return out;
 }
 
-char UpperLocale(char c) {
-    const unsigned char b = Byte(c);
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
-    for (const auto& pair : kCp1252CasePairs) {
-        if (pair.lower == b) return static_cast<char>(pair.upper);
-    }
-    return UpperAZ(c);
-}
-
 char LowerLocale(char c) {
     const unsigned char b = Byte(c);
     if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 0x20);

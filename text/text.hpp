@@ -30,7 +30,6 @@ std::string LowerAZ(std::string_view text);
 // Letter case in the manner of a German locale: a to z, the Latin-1 letters
 // ("Ä/ä", "Ö/ö", "Ü/ü", "À/à" ...) and the Windows-1252 pairs "Š/š", "Œ/œ", "Ž/ž", "Ÿ/ÿ".
 // "ß" has no single-byte upper case and stays as it is.
-char UpperLocale(char c);
 char LowerLocale(char c);
 bool EqualsIgnoreCaseLocale(std::string_view a, std::string_view b);
 
