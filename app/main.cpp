@@ -5,6 +5,7 @@
 #include <clocale>
 
 #include "app/options.hpp"
+#include "app/server/serve.hpp"
 #include "app/terminal/terminal_front_end.hpp"
 #ifdef FRAGOLIN_HAVE_WINDOWS
 #include "app/windows/launch.hpp"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     const fragolin::ParsedOptions parsed = fragolin::ParseOptions(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
+    if (parsed.options.serve) return fragolin::RunServer(parsed.options, ".");
 #ifdef FRAGOLIN_HAVE_WINDOWS
     if (!parsed.options.console) fragolin::StartWindowsProgram(argv);
 #endif

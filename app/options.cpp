@@ -26,6 +26,10 @@ enum OptionId : int {
     kArticleUrlPrefix = 1000,
     kWeatherUrl,
     kAuthorAddress,
+    kServe,
+    kIdleMinutes,
+    kClientDialogs,
+    kClientRequests,
 };
 
 constexpr option kLongOptions[] = {
@@ -37,11 +41,16 @@ constexpr option kLongOptions[] = {
     {"article-url-prefix", required_argument, nullptr, kArticleUrlPrefix},
     {"weather-url", required_argument, nullptr, kWeatherUrl},
     {"author-address", required_argument, nullptr, kAuthorAddress},
+    {"serve", no_argument, nullptr, kServe},
+    {"idle-minutes", required_argument, nullptr, kIdleMinutes},
+    {"client-dialogs", required_argument, nullptr, kClientDialogs},
+    {"client-requests", required_argument, nullptr, kClientRequests},
     {nullptr, 0, nullptr, 0},
 };
 
 constexpr std::string_view kUsage =
     "Aufruf: fragolin [OPTIONEN]\n"
+    "        fragolin --serve [ADRESSE:PORT] [OPTIONEN]\n"
     "Fragolin, das Dialogprogramm. Ohne Fenster (oder mit --console) läuft der Dialog\n"_w
     "im Terminal, im aktuellen Verzeichnis.\n"
     "\n"
@@ -51,6 +60,10 @@ constexpr std::string_view kUsage =
     "  --article-url-prefix URL     Adresse, an die der Suchbegriff eines Artikels angehängt wird\n"_w
     "  --weather-url URL            Adresse der Wetterseite\n"
     "  --author-address ADRESSE     Kontaktadresse des Autors\n"
+    "  --serve [ADRESSE:PORT]       als Web-Server mit Chat-Seite laufen (Vorgabe 127.0.0.1:8080)\n"
+    "  --idle-minutes N             einen Dialog nach N Minuten ohne Eingabe beenden (Vorgabe 30)\n"
+    "  --client-dialogs N           höchstens N offene Dialoge je Client-Adresse (Vorgabe 10)\n"_w
+    "  --client-requests N          höchstens N Anfragen je Minute und Client-Adresse (Vorgabe 120)\n"_w
     "  --help                       diese Hilfe zeigen\n"
     "  --version                    die Version zeigen\n";
 
@@ -65,6 +78,13 @@ std::optional<uint64_t> ParseSeed(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return seed;
+}
+
+std::optional<int> ParsePositive(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+    return value;
 }
 
 ParsedOptions UsageError(std::string_view problem) {
@@ -84,6 +104,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     Options& options = parsed.options;
     optind = 0;  // start afresh, also when parsed more than once
     int id = 0;
+    bool serving = false;
+    ServeOptions serve;
     while ((id = getopt_long(argc, argv, "", kLongOptions, nullptr)) != -1) {
         switch (id) {
         case kConsole:
@@ -113,10 +135,27 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         case kAuthorAddress:
             options.settings.AuthorContactAddress = Utf8ToCp1252(optarg);
             break;
+        case kServe:
+            serving = true;
+            break;
+        case kIdleMinutes:
+        case kClientDialogs:
+        case kClientRequests: {
+            const std::optional<int> value = ParsePositive(optarg);
+            if (!value) return UsageError("Die Grenzen des Servers sind ganze Zahlen ab 1.");
+            int ServeOptions::*const field = id == kIdleMinutes     ? &ServeOptions::idleMinutes
+                                             : id == kClientDialogs ? &ServeOptions::dialogsPerClient
+                                                                    : &ServeOptions::requestsPerMinute;
+            serve.*field = *value;
+            break;
+        }
         default:  // getopt_long has named the problem already
             return UsageError({});
         }
     }
+    // The server's address may follow --serve as an argument of its own.
+    if (serving && optind == argc - 1) serve.address = argv[optind++];
+    if (serving) options.serve = serve;
     if (optind < argc) return UsageError("Unerwartetes Argument: " + Utf8ToCp1252(argv[optind]));
     return parsed;
 }

@@ -53,6 +53,25 @@ TEST(OptionsTest, MistakesEndWithStatusTwo) {
     }
 }
 
+TEST(OptionsTest, ServeTakesAnOptionalAddressAndTheLimits) {
+    EXPECT_FALSE(Parse({}).options.serve);
+    const ParsedOptions plain = Parse({"--serve"});
+    ASSERT_TRUE(plain.options.serve);
+    EXPECT_EQ(plain.options.serve->address, "127.0.0.1:8080");
+    EXPECT_EQ(plain.options.serve->idleMinutes, 30);
+    const ParsedOptions full = Parse({"--idle-minutes", "5", "--serve", "0.0.0.0:9000", "--client-dialogs=3",
+                                      "--client-requests", "60"});
+    ASSERT_TRUE(full.options.serve);
+    EXPECT_EQ(full.options.serve->address, "0.0.0.0:9000");
+    EXPECT_EQ(full.options.serve->idleMinutes, 5);
+    EXPECT_EQ(full.options.serve->dialogsPerClient, 3);
+    EXPECT_EQ(full.options.serve->requestsPerMinute, 60);
+    for (const auto& arguments : std::vector<std::vector<const char*>>{
+             {"--serve", "--idle-minutes", "0"}, {"--serve", "--client-dialogs", "x"}, {"--serve", "a:1", "b:2"}}) {
+        EXPECT_EQ(Parse(arguments).exitCode, 2) << arguments[1];
+    }
+}
+
 TEST(ArticleUrlTest, SearchTermBecomesOneEncodedPathSegment) {
     struct Case { const char* term; const char* url; };
     constexpr Case kCases[] = {

@@ -8,9 +8,9 @@ namespace fragolin::test {
 
 class TempDir {
 public:
-    TempDir() {
+    explicit TempDir(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
         std::random_device device;
-        path_ = std::filesystem::temp_directory_path() /
+        path_ = parent /
                 ("fragolin-test-" + std::to_string(device()) + std::to_string(device()));
         std::filesystem::create_directories(path_);
     }

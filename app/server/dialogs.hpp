@@ -1,0 +1,90 @@
+#pragma once
+// The open web dialogs of one server: each has its own dialog shell and state, and its
+// turns run one at a time; different dialogs run side by side.
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/server/partner_keys.hpp"
+#include "app/server/web_front_end.hpp"
+#include "core/services.hpp"
+#include "core/settings.hpp"
+
+namespace fragolin {
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// The longest line a partner may send, in characters.
+inline constexpr std::size_t kMaxLineCharacters = 1000;
+
+struct DialogLimits {
+    std::size_t dialogsPerClient = 10;
+    std::chrono::seconds idleTimeout = std::chrono::minutes(30);
+};
+
+// The outcome of a request: an HTTP status, and either the update or a German error.
+struct DialogReply {
+    int status = 200;
+    std::string error;         // Windows-1252
+    std::string id;            // of a dialog just started
+    std::string partnerName;   // of a dialog just started
+    std::string partnerPrefix; // the two prefixes of transcript lines, for a page that starts
+    std::string botPrefix;     // or resumes a dialog
+    std::string newKey;        // the partner's key, when the name was used for the first time
+    DialogUpdate update;
+};
+
+class Dialogs {
+public:
+    // seed: the first dialog's random seed, the next ones count up from it (for
+    // repeatable runs); nothing gives each dialog a seed of its own.
+    Dialogs(const Settings& settings, Clock& clock, std::filesystem::path directory, DialogLimits limits,
+            std::optional<uint64_t> seed = std::nullopt);
+    ~Dialogs();
+    Dialogs(const Dialogs&) = delete;
+    Dialogs& operator=(const Dialogs&) = delete;
+
+    // The key a browser presents for a partner name (empty when it holds none).
+    using KeyLookup = std::function<std::string(const std::string& partnerName)>;
+
+    // Texts are UTF-8 here.
+    DialogReply Start(std::string_view nameUtf8, const KeyLookup& presentedKey, const std::string& client,
+                      SteadyTime now);
+    DialogReply Turn(const std::string& id, std::string_view lineUtf8, SteadyTime now);
+    DialogReply Replay(const std::string& id, SteadyTime now);
+    DialogReply End(const std::string& id);
+
+    // Ends and saves every dialog idle since before now minus the idle timeout.
+    void EndIdle(SteadyTime now);
+    // Ends and saves every open dialog; false when a file could not be saved.
+    bool EndAll();
+    std::size_t OpenCount() const;
+
+private:
+    struct Dialog;
+    std::shared_ptr<Dialog> Find(const std::string& id) const;
+    void Remove(const std::string& id);
+    bool EndDialog(Dialog& dialog);
+    DialogReply StartShell(std::shared_ptr<Dialog> dialog, SteadyTime now);
+    DialogReply Refusal(const std::string& client, int status, std::string error);
+
+    const Settings& settings_;
+    Clock& clock_;
+    std::filesystem::path directory_;
+    DialogLimits limits_;
+    std::optional<uint64_t> seed_;
+    PartnerKeys keys_;
+    mutable std::mutex mutex_;  // guards the maps below, never held during a turn
+    std::map<std::string, std::shared_ptr<Dialog>> open_;
+    std::map<std::string, std::size_t> perClient_;
+    uint64_t started_ = 0;
+};
+
+}  // namespace fragolin
