@@ -123,6 +123,7 @@ void AnswerFile::Learn(std::string_view question, std::string_view answer) {
 // Opens the file as every lookup did when it read the file whole, and fails the
 // same way; reads only when the file changed since it was last read.
 void AnswerFile::Refresh(bool lockedByCaller) {
+    if (!lockedByCaller && StillAsHeld()) return;
     const FileHandle fd = OpenForReading(path_);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) ThrowUnreadable();
@@ -139,6 +140,15 @@ void AnswerFile::Refresh(bool lockedByCaller) {
     }
     if (ReadAppended(fd.get(), info)) return;
     ReadWhole(fd.get(), info);
+}
+
+// The same regular file, untouched since it was opened and read: neither its content
+// nor its permissions changed, so opening it again would succeed and find nothing new.
+// One stat instead of an open, a lock and a read at every lookup.
+bool AnswerFile::StillAsHeld() const {
+    struct stat info {};
+    return held_ && ::stat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode) && IsUnchanged(info) &&
+           SameTime(held_->changed, info.st_ctim);
 }
 
 bool AnswerFile::IsUnchanged(const struct stat& info) const {
@@ -176,7 +186,7 @@ void AnswerFile::ReadWhole(int fd, const struct stat& info) {
 }
 
 void AnswerFile::Remember(const struct stat& info, off_t size, std::string_view lastBytes) {
-    held_ = Identity{info.st_dev, info.st_ino, size, info.st_mtim};
+    held_ = Identity{info.st_dev, info.st_ino, size, info.st_mtim, info.st_ctim};
     lastBytes_ = lastBytes.substr(lastBytes.size() - std::min<std::size_t>(lastBytes.size(), kCheckedBytes));
 }
 

@@ -45,10 +45,12 @@ private:
         ino_t inode = 0;
         off_t size = 0;
         timespec modified{};
+        timespec changed{};  // the inode's change time: any write, chmod or chown moves it
     };
 
     void Refresh(bool lockedByCaller);
     bool IsUnchanged(const struct stat& info) const;
+    bool StillAsHeld() const;
     bool ReadAppended(int fd, const struct stat& info);
     void ReadWhole(int fd, const struct stat& info);
     void Remember(const struct stat& info, off_t size, std::string_view lastBytes);

@@ -116,7 +116,7 @@ bool DialogShell::Start() {
         journal_.reset();
         throw;
     }
-    if (state_.QuestionList != savedQuestionList_) SaveQuestionList();
+    if (state_.QuestionList != savedQuestionList_) SaveQuestionList(Durability::Renamed);
     return true;
 }
 
@@ -187,7 +187,7 @@ void DialogShell::Turn(std::string_view typed) {
     AddLine(state_.BotPrefix + (state_.Answer.empty() ? Text(kSilentReply) : state_.Answer));
     ui_.ShowRuleName(RuleName(engine_.Trace()));
     WriteJournal();
-    if (state_.QuestionList != savedQuestionList_) SaveQuestionList();
+    if (state_.QuestionList != savedQuestionList_) SaveQuestionList(Durability::Renamed);
     if (state_.EndDialog) {
         End();
         ui_.Close();
@@ -220,12 +220,15 @@ void DialogShell::WriteJournal() {
 }
 
 // The changes since the last save, applied to what is on disk under the directory's lock.
-void DialogShell::SaveQuestionList() {
+// During the dialog a save is renamed into place, which no kill can undo; the save at the
+// end is also flushed to disk.
+void DialogShell::SaveQuestionList(Durability durability) {
     try {
         const DirectoryLock lock(directory_);
         const TextList onDisk = ReadLinesIfPresent(directory_, state_.QuestionListFile).value_or(TextList{});
         WriteLinesReplacing(directory_, state_.QuestionListFile,
-                            MergeQuestionList(onDisk, savedQuestionList_, state_.QuestionList));
+                            MergeQuestionList(onDisk, savedQuestionList_, state_.QuestionList),
+                            durability);
         savedQuestionList_ = state_.QuestionList;
     } catch (const FileError& error) {
         ReportFailure(error, kLearningMayBeMissing);
@@ -251,7 +254,7 @@ void DialogShell::ShowStatistics() { ui_.SetStatistics(StatisticsCaption(state_)
 
 void DialogShell::End() {
     if (!Running()) return;
-    SaveQuestionList();
+    SaveQuestionList(Durability::OnDisk);
     WriteJournal();
     bool transcriptSaved = !journal_->Behind();
     try {

@@ -49,7 +49,7 @@ private:
     void PutOpeningLine();
     void AddLine(std::string_view line);
     void WriteJournal();
-    void SaveQuestionList();
+    void SaveQuestionList(Durability durability);
     void OpenRequestedPage();
     void ShowStatistics();
     void ReportFailure(const FileError& error, std::string_view consequence);

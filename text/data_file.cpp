@@ -216,7 +216,7 @@ void AppendWhole(int fd, std::string_view bytes, const std::filesystem::path& pa
     ThrowFileError("kann nicht ergänzt werden"_w, path, error);
 }
 
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, Durability durability) {
     const std::filesystem::path target = FollowLinks(path);
     if (!IsRegular(target)) RefuseNotRegular(path);
     const std::filesystem::path directory = target.parent_path().empty() ? "." : target.parent_path();
@@ -224,7 +224,8 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path temporary = CreateTemporaryFile(directory, fd);
     try {
         KeepPermissions(fd.get(), target);
-        if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.Close()) {
+        const bool synced = durability == Durability::Renamed || ::fsync(fd.get()) == 0;
+        if (!WriteAll(fd.get(), bytes) || !synced || !fd.Close()) {
             ThrowFileError("kann nicht gespeichert werden", path, errno);
         }
         if (::rename(temporary.c_str(), target.c_str()) != 0) {

@@ -68,8 +68,8 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& d
 }
 
 void WriteLinesReplacing(const std::filesystem::path& directory, std::string_view name,
-                         const std::vector<std::string>& lines) {
-    ReplaceFile(PathFor(directory, name), JoinLines(lines));
+                         const std::vector<std::string>& lines, Durability durability) {
+    ReplaceFile(PathFor(directory, name), JoinLines(lines), durability);
 }
 
 void AppendLines(const std::filesystem::path& directory, std::string_view name,
