@@ -18,13 +18,15 @@ public:
     DialogShell(FrontEnd& ui, const Settings& settings, Clock& clock, RandomSource& random,
                 std::filesystem::path workingDirectory);
 
-    // The start of the dialog. False when no name was given: the program ends
-    // at once and no file has been touched. Throws FileError when the working
-    // directory cannot be written or a file of the dialog cannot be read or
+    // The start of the dialog. False when no name was given (or blanks only): the
+    // program ends at once and no file has been touched. A refused name is asked for
+    // again. The directory is created when missing. Throws FileError when it cannot be
+    // created or written or a file of the dialog cannot be read or
     // created; the dialog has not started then and nothing will be saved.
     bool Start();
 
-    // One press of Enter with the text of the input line (Windows-1252).
+    // One press of Enter with the text of the input line (Windows-1252). Control
+    // characters other than the tab count as blanks.
     void Turn(std::string_view typed);
 
     // The end of the dialog: saves question list and transcript. Runs once.

@@ -187,7 +187,7 @@ std::optional<std::string> MainWindow::AskPartnerName(std::string_view caption,
     const QString name = QInputDialog::getText(nullptr, ToQString(caption), ToQString(prompt),
                                                QLineEdit::Normal, QString(), &accepted);
     if (!accepted) return std::nullopt;
-    return ToCp1252(name);
+    return name.toStdString();
 }
 
 void MainWindow::ShowMessage(std::string_view message) {
