@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,7 +41,9 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
 // beside that directory, so the directory holds only what the program writes.
 class Program {
 public:
-    explicit Program(std::vector<std::string> arguments = {"--console"}, bool removeDirectory = false) {
+    // environment: "NAME=value" entries set for the program.
+    explicit Program(std::vector<std::string> arguments = {"--console"}, bool removeDirectory = false,
+                     std::vector<std::string> environment = {}) {
         std::filesystem::create_directories(work_);
         int input[2];
         if (pipe(input) != 0) throw std::runtime_error("pipe");
@@ -56,6 +59,7 @@ public:
             dup2(err, STDERR_FILENO);
             if (chdir(work_.c_str()) != 0) _exit(126);
             if (removeDirectory) std::filesystem::remove(work_);
+            for (std::string& entry : environment) putenv(entry.data());
             std::vector<char*> argv = {const_cast<char*>(FRAGOLIN_BINARY)};
             for (std::string& argument : arguments) argv.push_back(argument.data());
             argv.push_back(nullptr);
