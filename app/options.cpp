@@ -60,7 +60,7 @@ constexpr std::string_view kUsage =
     "erreichbar ist, und führt den Dialog sonst (oder mit --console) im Terminal.\n"_w
     "\n"
     "  -c, --console               den Dialog im Terminal führen, auch wenn Fenster möglich sind\n"_w
-    "      --dir VERZEICHNIS       das Verzeichnis für alle Dateien (wird angelegt, wenn es fehlt)\n"
+    "      --dir VERZEICHNIS       das Verzeichnis für alle Dateien (wird angelegt, wenn es fehlt)\n"_w
     "      --seed N                den Zufallsgenerator mit N starten (wiederholbare Dialoge)\n"
     "      --no-history            im Terminal keinen Eingabeverlauf speichern\n"
     "      --no-statistics         die Statistikzeile nach jeder Antwort weglassen\n"

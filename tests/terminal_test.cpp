@@ -454,7 +454,7 @@ TEST(TerminalTest, CtrlDAndCtrlCLeaveOnlyTranscriptLinesOnScreen) {
 TEST(TerminalTest, LongEarlierTranscriptIsShortenedByScreenRows) {
     struct Case { int lines; std::size_t length; const char* notice; };
     // 20 rows leave 12 for the earlier transcript; lines of 100 characters take 3 rows at 40 columns.
-    const Case cases[] = {{30, 100, "(26 frühere Zeilen stehen in der Datei.)"}, {13, 10, "(1 frühere Zeile steht in der Datei.)"}};
+    const Case cases[] = {{30, 100, "(26 fr\xC3\xBChere Zeilen stehen in der Datei.)"}, {13, 10, "(1 fr\xC3\xBChere Zeile steht in der Datei.)"}};
     for (const Case& c : cases) {
         TempDir directory;
         std::vector<std::string> earlier;
@@ -597,7 +597,7 @@ TEST(TerminalTest, OptionMistakesAreExplainedInGerman) {
 TEST(TerminalTest, ShortOptionsAndHelpThatNamesFilesEndAndStatus) {
     Program help({"-h"});
     EXPECT_EQ(help.Wait(), 0);
-    for (const char* topic : {"plaudo.ant", "NAME.txt", "NAME.verlauf", "iconv -f windows-1252", "Strg-D", "Rückgabewert"}) {
+    for (const char* topic : {"plaudo.ant", "NAME.txt", "NAME.verlauf", "iconv -f windows-1252", "Strg-D", "R\xC3\xBC" "ckgabewert"}) {
         EXPECT_NE(help.Out().find(topic), std::string::npos) << topic;
     }
     Program version({"-V"});
