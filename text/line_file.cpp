@@ -20,7 +20,7 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The message is engine text (Windows-1252), like every text the dialog shows.
 [[noreturn]] void ThrowFileError(const std::string& what, const std::filesystem::path& path, int error) {
-    throw FileError(what + " " + Utf8ToCp1252(path.string()) + ": " + std::strerror(error));
+    throw FileError(what + " " + Utf8ToCp1252(path.string()) + ": " + Utf8ToCp1252(std::strerror(error)));
 }
 
 // Closes a descriptor when it goes out of scope.
