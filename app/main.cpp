@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 
 #include "app/options.hpp"
@@ -6,11 +10,24 @@
 #include "app/windows/window_app.hpp"
 #endif
 
+namespace {
+
+// Standard input, output and error are open, on /dev/null where they were closed, so
+// no file the program opens takes their place (a closed input then reads as ended).
+void OpenStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF && open("/dev/null", O_RDWR) != fd) _exit(127);
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    // System messages (strerror) in the user's language; characters always as UTF-8,
-    // the encoding of our terminal output and of the line editor.
+    OpenStandardDescriptors();
+    // The system's reasons for a failure in the user's language; the character set
+    // follows the environment so that a translation keeps its umlauts.
     std::setlocale(LC_MESSAGES, "");
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+    std::setlocale(LC_CTYPE, "");
     const fragolin::ParsedOptions parsed = fragolin::ParseOptions(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
 #ifdef FRAGOLIN_HAVE_QT

@@ -563,8 +563,9 @@ TEST(TerminalTest, OpenPagesHandsTheAddressToXdgOpenAsOneArgument) {
     }
     fs::permissions(bin.path() / "xdg-open", fs::perms::owner_all);
     const std::string weather = "https://w.example.org/deutschland?a=1&b=$(touch x); touch y";
-    Program program({"--console", "--open-pages", "--weather-url", weather},
-                    false, {"PATH=" + bin.path().string() + ":/usr/bin:/bin"});
+    const std::string path = bin.path().string() + ":/usr/bin:/bin";
+    Program program({"--console", "--open-pages", "--weather-url", weather}, false,
+                    {{}, [&] { setenv("PATH", path.c_str(), 1); }});
     ASSERT_EQ(RunDialog(program, "Hans\nWie wird das Wetter?\n"), 0) << program.Err();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!fs::exists(arguments) && std::chrono::steady_clock::now() < deadline) {

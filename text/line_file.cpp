@@ -3,88 +3,20 @@
 #include "text/line_file.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
-#include <cstring>
-
+#include "text/data_file.hpp"
+#include "text/file_lines.hpp"
 #include "text/text.hpp"
 
 namespace fragolin {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-// The message is engine text (Windows-1252), like every text the dialog shows.
-[[noreturn]] void ThrowFileError(const std::string& what, const std::filesystem::path& path, int error) {
-    throw FileError(what + " " + Utf8ToCp1252(path.string()) + ": " + Utf8ToCp1252(std::strerror(error)));
-}
-
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports whether the close succeeded.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n == 0) return content;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-// A file that is valid UTF-8 with non-ASCII bytes is UTF-8; anything else is Windows-1252.
-std::string ToEngineText(std::string content) {
-    if (!LooksLikeUtf8(content)) return content;
-    std::string_view text(content);
-    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-    return Utf8ToCp1252(text);
-}
-
-// CR, LF and CR LF each end a line; a final line end opens no further line.
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    }
-    return lines;
+    const FileHandle fd = OpenRegularFile(path, O_RDONLY);
+    if (!fd) return std::nullopt;
+    return ReadAll(fd.get(), path);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -94,50 +26,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
         content += kLineEnd;
     }
     return content;
-}
-
-// Writes everything, retrying short writes; false with errno set on failure.
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// A fresh temporary file in the directory; its name is short so that it fits
-// wherever the target's name fits.
-std::filesystem::path CreateTemporaryFile(const std::filesystem::path& directory, int& fd) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = ".fragolin-" + std::to_string(::getpid()) + "-" +
-                                 std::to_string(counter++) + ".tmp";
-        std::filesystem::path path = directory / name;
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return path;
-        if (errno != EEXIST) ThrowFileError("Keine temporäre Datei anlegbar in"_w, directory, errno);
-    }
-    ThrowFileError("Keine temporäre Datei anlegbar in"_w, directory, EEXIST);
-}
-
-// The replacement keeps the permissions of the file it replaces.
-void KeepPermissions(int fd, const std::filesystem::path& target) {
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::fchmod(fd, info.st_mode & 07777);
-}
-
-void WriteAndRename(int rawFd, const std::filesystem::path& temporary, const std::filesystem::path& target,
-                    std::string_view content) {
-    FileDescriptor fd(rawFd);
-    KeepPermissions(fd.get(), target);
-    if (!WriteAll(fd.get(), content)) ThrowFileError("Schreibfehler in", temporary, errno);
-    if (::fsync(fd.get()) != 0) ThrowFileError("Schreibfehler in", temporary, errno);
-    if (!fd.Close()) ThrowFileError("Fehler beim Schließen von"_w, temporary, errno);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) ThrowFileError("Nicht ersetzbar:", target, errno);
 }
 
 }  // namespace
@@ -159,12 +47,21 @@ bool FileExists(const std::filesystem::path& directory, std::string_view name) {
     }
 }
 
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const std::filesystem::path& directory,
+                                                           std::string_view name) {
+    auto content = ReadWholeFile(PathFor(directory, name));
+    if (!content) return std::nullopt;
+    const FileLines file(std::move(*content));
+    std::vector<std::string> lines;
+    lines.reserve(file.size());
+    for (std::size_t i = 0; i < file.size(); ++i) lines.push_back(file[i]);
+    return lines;
+}
+
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& directory,
                                                   std::string_view name) {
     try {
-        auto content = ReadWholeFile(PathFor(directory, name));
-        if (!content) return std::nullopt;
-        return SplitLines(ToEngineText(std::move(*content)));
+        return ReadLinesIfPresent(directory, name);
     } catch (const FileError&) {
         return std::nullopt;
     }
@@ -172,33 +69,21 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& d
 
 void WriteLinesReplacing(const std::filesystem::path& directory, std::string_view name,
                          const std::vector<std::string>& lines) {
-    const std::filesystem::path target = PathFor(directory, name);
-    int fd = -1;
-    const std::filesystem::path temporary = CreateTemporaryFile(directory, fd);
-    try {
-        WriteAndRename(fd, temporary, target, JoinLines(lines));
-    } catch (const FileError&) {
-        ::unlink(temporary.c_str());
-        throw;
-    }
+    ReplaceFile(PathFor(directory, name), JoinLines(lines));
 }
 
 void AppendLines(const std::filesystem::path& directory, std::string_view name,
                  const std::vector<std::string>& lines, bool create) {
     const std::filesystem::path path = PathFor(directory, name);
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
-    if (fd.get() < 0) ThrowFileError("Nicht zu öffnen:"_w, path, errno);
+    const FileHandle fd = OpenRegularFile(path, O_RDWR | O_APPEND | (create ? O_CREAT : 0));
+    if (!fd) throw FileError("Die Datei " + DisplayName(path) + " fehlt.");
+    const FileLock lock = FileLock::Wait(fd.get(), FileLock::Kind::Exclusive, path);
     const std::string content = JoinLines(lines);
-    ssize_t written = 0;
-    do {
-        written = ::write(fd.get(), content.data(), content.size());
-    } while (written < 0 && errno == EINTR);
-    if (written < 0) ThrowFileError("Nicht zu ergänzen:"_w, path, errno);
-    if (static_cast<std::size_t>(written) != content.size()) ThrowFileError("Nicht zu ergänzen:"_w, path, ENOSPC);
-    if (!fd.Close()) ThrowFileError("Fehler beim Schließen von"_w, path, errno);
+    AppendWhole(fd.get(), EndsWithoutLineEnd(fd.get()) ? std::string(kLineEnd) + content : content, path);
 }
 
-std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit) {
+std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit,
+                                       std::string_view skip) {
     std::vector<std::string> names;
     std::error_code error;
     std::filesystem::directory_iterator it(directory, error);
@@ -206,7 +91,8 @@ std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, s
         const std::string name = it->path().filename().string();
         std::error_code statError;
         if (name.starts_with('.') || !name.ends_with(".txt") || !it->is_regular_file(statError)) continue;
-        names.push_back(Utf8ToCp1252(name));
+        std::string engineName = Utf8ToCp1252(name);
+        if (engineName != skip) names.push_back(std::move(engineName));
     }
     return names;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cwchar>
@@ -300,6 +301,7 @@ extern "C" unsigned char DeleteOrEnd(EditLine* editor, int) {
 }  // namespace
 
 LineEditor::LineEditor(int endWakeFd, bool (*endRaised)()) : state_(std::make_unique<State>()) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");  // the editor shows and returns UTF-8
     State& s = *state_;
     s.endWakeFd = endWakeFd;
     s.endRaised = endRaised;

@@ -22,6 +22,7 @@
 #include "app/terminal/line_editor.hpp"
 #include "app/terminal/line_reader.hpp"
 #include "app/terminal/open_page.hpp"
+#include "text/file_lines.hpp"
 #include "text/line_file.hpp"
 #include "text/text.hpp"
 #include "shell/dialog_shell.hpp"
@@ -99,21 +100,25 @@ bool WaitForInput(int wakeFd) {
 // Lines come in as UTF-8; bytes that are not valid UTF-8 are taken as
 // Windows-1252. The dialog gets them as Windows-1252.
 
-// Standard input from a pipe or a file: plain lines, no prompt.
+// Standard input from a pipe or a file: plain lines, no prompt. Each byte is looked
+// at once for a line end, so a line of any length is read in linear time.
 class PlainLineReader final : public LineReader {
 public:
     explicit PlainLineReader(int wakeFd) : wakeFd_(wakeFd) {}
 
     std::optional<std::string> Read(std::string_view) override {
         while (!EndSignals::Raised()) {
-            if (const std::size_t end = buffer_.find('\n'); end != std::string::npos) {
-                std::string line = buffer_.substr(0, end);
-                buffer_.erase(0, end + 1);
-                return WithoutLineEnd(line);
+            if (const std::size_t end = buffer_.find('\n', scanned_); end != std::string::npos) {
+                std::string line = buffer_.substr(start_, end - start_);
+                start_ = scanned_ = end + 1;
+                return WithoutLineEnd(std::move(line));
             }
+            scanned_ = buffer_.size();
             if (ended_) {
-                if (buffer_.empty()) return std::nullopt;
-                return WithoutLineEnd(std::exchange(buffer_, {}));
+                if (start_ == buffer_.size()) return std::nullopt;
+                std::string line = buffer_.substr(start_);
+                start_ = scanned_ = buffer_.size();
+                return WithoutLineEnd(std::move(line));
             }
             Fill();
         }
@@ -122,8 +127,12 @@ public:
 
 private:
     void Fill() {
+        // Only the unfinished line is kept, and moved to the front.
+        buffer_.erase(0, start_);
+        scanned_ -= start_;
+        start_ = 0;
         if (!WaitForInput(wakeFd_)) return;
-        char chunk[4096];
+        char chunk[65536];
         const ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
         if (count > 0) {
             buffer_.append(chunk, static_cast<std::size_t>(count));
@@ -139,10 +148,17 @@ private:
 
     int wakeFd_;
     std::string buffer_;
+    std::size_t start_ = 0;    // where the next line begins
+    std::size_t scanned_ = 0;  // bytes from here on have not been searched for a line end
     bool ended_ = false;
 };
 
 // ---- The front end ------------------------------------------------------------
+
+void ReportError(std::string_view message) {
+    const std::string text = "fragolin: " + Cp1252ToUtf8(message) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
 
 // How the dialog looks, chosen by the options and by where input and output go.
 struct Look {
@@ -175,8 +191,9 @@ std::size_t RowsOf(const std::string& line, std::size_t columns) {
 }
 
 // The first of the last lines that together take at most the given screen rows at
-// the given width; the last line is shown even when it alone takes more.
-std::size_t FirstLineThatFits(const std::vector<std::string>& lines, std::size_t rows, std::size_t columns) {
+// the given width; the last line is shown even when it alone takes more. Only the
+// lines looked at are taken from the file's buffer.
+std::size_t FirstLineThatFits(const FileLines& lines, std::size_t rows, std::size_t columns) {
     std::size_t first = lines.size();
     std::size_t used = 0;
     while (first > 0) {
@@ -231,12 +248,14 @@ public:
 
     std::optional<std::string> AskPartnerName(std::string_view, std::string_view prompt) override {
         if (!look_.atTerminal) WriteLine(prompt);
+        std::fflush(stdout);
         return reader_.Read(look_.atTerminal ? Cp1252ToUtf8(prompt) + " " : "");
     }
 
     // The partner's next line. At a terminal the prompt is the partner's prefix,
     // so the typed line already stands on screen as the partner's transcript line.
     std::optional<std::string> ReadInput() {
+        std::fflush(stdout);  // the turn's output goes out at once, in one piece
         std::optional<std::string> typed = reader_.Read(Prompt());
         typedLineOnScreen_ = typed && reader_.LineOnScreen();
         if (typed) *typed = Utf8ToCp1252(*typed);
@@ -245,8 +264,13 @@ public:
 
     void ShowMessage(std::string_view message) override { WriteNotice(message); }
 
-    void LoadTranscript(const std::vector<std::string>& lines) override {
-        transcript_ = lines;
+    // On standard error, after what standard output holds so far.
+    void ShowError(std::string_view message) override {
+        std::fflush(stdout);
+        ReportError(message);
+    }
+
+    void LoadTranscript(const FileLines& lines) override {
         std::size_t first = 0;
         if (look_.atTerminal) {
             const winsize size = TerminalSize();
@@ -258,11 +282,9 @@ public:
     }
 
     void AppendTranscriptLine(std::string_view line) override {
-        transcript_.emplace_back(line);
         if (!std::exchange(typedLineOnScreen_, false)) WriteTranscriptLine(line);
     }
 
-    std::vector<std::string> TranscriptLines() const override { return transcript_; }
     void HideBrowser() override {}
 
     void Navigate(std::string_view url) override {
@@ -295,7 +317,6 @@ private:
 
     static void WriteUtf8(const std::string& utf8) {
         std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-        std::fflush(stdout);
     }
 
     // A transcript line, its prefix in colour when wanted.
@@ -329,15 +350,9 @@ private:
     LineReader& reader_;
     Look look_;
     const DialogState* state_ = nullptr;
-    std::vector<std::string> transcript_;
     bool typedLineOnScreen_ = false;
     bool closed_ = false;
 };
-
-void ReportStartFailure(std::string_view problem) {
-    const std::string text = Cp1252ToUtf8("fragolin: Der Dialog kann nicht beginnen: " + std::string(problem)) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-}
 
 std::optional<std::filesystem::path> HistoryFile(const Options& options, const std::filesystem::path& directory,
                                                  const std::string& partnerName) {
@@ -354,6 +369,8 @@ int RunTerminalDialog(const Options& options) {
     look.colour = ColourWanted(options.color);
     look.statistics = options.statistics;
     look.openPages = options.openPages;
+    // Output to a pipe or file goes out once per turn, in large pieces.
+    if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     std::unique_ptr<LineReader> reader;
     if (look.atTerminal) {
         reader = std::make_unique<LineEditor>(signals.WakeFd(), &EndSignals::Raised);
@@ -369,7 +386,8 @@ int RunTerminalDialog(const Options& options) {
     try {
         if (!shell.Start()) return 0;
     } catch (const FileError& error) {
-        ReportStartFailure(error.what());
+        std::fflush(stdout);
+        ReportError("Der Dialog kann nicht beginnen: " + std::string(error.what()));
         return 1;
     }
     reader->StartDialog(HistoryFile(options, directory, shell.State().PartnerName));
