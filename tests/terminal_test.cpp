@@ -479,7 +479,8 @@ TEST(TerminalTest, PrefixesAreColouredAtATerminalUnlessSwitchedOff) {
         TerminalSession session(directory.path(), c.arguments, c.environment);
         ASSERT_TRUE(session.WaitForScreenEnding("Wie hei\xC3\x9Ft du? ")) << session.Screen();
         session.Type("Hans\r");
-        ASSERT_TRUE(session.WaitForMore("Hans:")) << session.Screen();
+        // The prompt is drawn once the editor has the terminal in its mode.
+        ASSERT_TRUE(session.WaitForScreenEnding(c.coloured ? "Hans:\x1b[0m " : "Hans: ")) << session.Screen();
         EXPECT_EQ(session.Wait("\x04"), 0) << session.Screen();
         EXPECT_EQ(session.Screen().find("\x1b[1;36mFragolin: \x1b[0m") != std::string::npos, c.coloured) << session.Screen();
     }
