@@ -25,6 +25,7 @@ enum OptionId : int {
     kHelp = 'h',
     kVersion = 'V',
     kSeed = 1000,
+    kTrace,
     kArticleUrlPrefix,
     kWeatherUrl,
     kAuthorAddress,
@@ -41,6 +42,7 @@ constexpr char kShortOptions[] = ":chV";
 constexpr option kLongOptions[] = {
     {"console", no_argument, nullptr, kConsole},
     {"dir", required_argument, nullptr, kDir},
+    {"trace", no_argument, nullptr, kTrace},
     {"seed", required_argument, nullptr, kSeed},
     {"no-history", no_argument, nullptr, kNoHistory},
     {"no-statistics", no_argument, nullptr, kNoStatistics},
@@ -61,6 +63,7 @@ constexpr std::string_view kUsage =
     "\n"
     "  -c, --console               den Dialog im Terminal führen, auch wenn Fenster möglich sind\n"_w
     "      --dir VERZEICHNIS       das Verzeichnis für alle Dateien (wird angelegt, wenn es fehlt)\n"_w
+    "      --trace                 im Terminal nach jeder Antwort die Regel nennen, die sie gab\n"
     "      --seed N                den Zufallsgenerator mit N starten (wiederholbare Dialoge)\n"
     "      --no-history            im Terminal keinen Eingabeverlauf speichern\n"
     "      --no-statistics         die Statistikzeile nach jeder Antwort weglassen\n"
@@ -166,6 +169,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         case kDir:
             if (*optarg == '\0') return UsageError("--dir erwartet ein Verzeichnis.");
             options.directory = optarg;
+            break;
+        case kTrace:
+            options.trace = true;
             break;
         case kSeed:
             options.seed = ParseSeed(optarg);

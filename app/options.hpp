@@ -13,6 +13,7 @@ enum class ColorChoice { Auto, Always, Never };
 
 struct Options {
     bool console = false;
+    bool trace = false;  // the terminal names the rule of every reply
     std::optional<uint64_t> seed;
     Settings settings;
     std::optional<std::filesystem::path> directory;  // --dir: where all files live

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/end_signals.hpp"
 #include "app/terminal/line_editor.hpp"
 #include "app/terminal/line_reader.hpp"
 #include "app/terminal/open_page.hpp"
@@ -30,56 +30,6 @@
 
 namespace fragolin {
 namespace {
-
-// ---- Signals ---------------------------------------------------------------
-// SIGINT, SIGTERM and SIGHUP end the dialog as closing the window does. The
-// handler only notes the signal and wakes the input wait through a pipe; the
-// dialog is ended and saved by the normal code path.
-
-volatile std::sig_atomic_t g_endSignal = 0;
-int g_wakeWriteFd = -1;
-
-extern "C" void NoteEndSignal(int) {
-    const int savedErrno = errno;
-    g_endSignal = 1;
-    if (g_wakeWriteFd >= 0) {
-        [[maybe_unused]] const ssize_t written = write(g_wakeWriteFd, "!", 1);
-    }
-    errno = savedErrno;
-}
-
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-class EndSignals {
-public:
-    EndSignals() {
-        if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) wakeFds_[0] = wakeFds_[1] = -1;
-        g_wakeWriteFd = wakeFds_[1];
-        struct sigaction action {};
-        action.sa_handler = NoteEndSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;  // no restart: a blocked wait returns at once
-        for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &action, &previous_[i]);
-        // A reader that went away must not kill the dialog before it is saved.
-        std::signal(SIGPIPE, SIG_IGN);
-    }
-    ~EndSignals() {
-        for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &previous_[i], nullptr);
-        g_wakeWriteFd = -1;
-        for (const int fd : wakeFds_) {
-            if (fd >= 0) close(fd);
-        }
-    }
-    EndSignals(const EndSignals&) = delete;
-    EndSignals& operator=(const EndSignals&) = delete;
-
-    int WakeFd() const { return wakeFds_[0]; }
-    static bool Raised() { return g_endSignal != 0; }
-
-private:
-    int wakeFds_[2] = {-1, -1};
-    struct sigaction previous_[std::size(kEndSignals)] {};
-};
 
 // Waits until standard input has something to read (or has ended). False when an
 // end signal came first.
@@ -166,6 +116,7 @@ struct Look {
     bool colour = false;      // the two prefixes in colour
     bool statistics = true;
     bool openPages = false;
+    bool trace = false;       // the rule of each reply on the line after it
 };
 
 constexpr std::string_view kPartnerColour = "\x1b[1;32m";
@@ -297,6 +248,10 @@ public:
     void SetStatistics(std::string_view caption) override {
         if (look_.statistics) WriteNotice(caption);
     }
+
+    void ShowRuleName(std::string_view name) override {
+        if (look_.trace) WriteNotice("[Regel: " + std::string(name) + "]");
+    }
     void Close() override { closed_ = true; }
     bool Closed() const { return closed_; }
 
@@ -377,6 +332,7 @@ int RunTerminalDialog(const Options& options) {
     } else {
         reader = std::make_unique<PlainLineReader>(signals.WakeFd());
     }
+    look.trace = options.trace;
     TerminalFrontEnd ui(*reader, look);
     SystemClock clock;
     SeededRandom random(options.seed ? *options.seed : ClockSeed());
