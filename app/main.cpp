@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     const fragolin::ParsedOptions parsed = fragolin::ParseOptions(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
-    if (parsed.options.serve) return fragolin::RunServer(parsed.options, ".");
+    if (parsed.options.serve) return fragolin::RunServer(parsed.options, fragolin::DataDirectory(parsed.options, fragolin::DialogPlace::Terminal));
 #ifdef FRAGOLIN_HAVE_WINDOWS
     if (!parsed.options.console) fragolin::StartWindowsProgram(argv);
 #endif

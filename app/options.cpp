@@ -1,9 +1,12 @@
 #include "app/options.hpp"
 
 #include <getopt.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "text/text.hpp"
@@ -19,23 +22,36 @@ constexpr int kUsageError = 2;
 
 enum OptionId : int {
     kConsole = 'c',
-    kTrace = 't',
-    kSeed = 's',
     kHelp = 'h',
     kVersion = 'V',
-    kArticleUrlPrefix = 1000,
+    kSeed = 1000,
+    kTrace,
+    kArticleUrlPrefix,
     kWeatherUrl,
     kAuthorAddress,
     kServe,
     kIdleMinutes,
     kClientDialogs,
     kClientRequests,
+    kDir,
+    kNoHistory,
+    kNoStatistics,
+    kColor,
+    kOpenPages,
 };
+
+// A leading ":" reports a missing value apart from an unknown option.
+constexpr char kShortOptions[] = ":chV";
 
 constexpr option kLongOptions[] = {
     {"console", no_argument, nullptr, kConsole},
+    {"dir", required_argument, nullptr, kDir},
     {"trace", no_argument, nullptr, kTrace},
     {"seed", required_argument, nullptr, kSeed},
+    {"no-history", no_argument, nullptr, kNoHistory},
+    {"no-statistics", no_argument, nullptr, kNoStatistics},
+    {"color", optional_argument, nullptr, kColor},
+    {"open-pages", no_argument, nullptr, kOpenPages},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"article-url-prefix", required_argument, nullptr, kArticleUrlPrefix},
@@ -51,21 +67,41 @@ constexpr option kLongOptions[] = {
 constexpr std::string_view kUsage =
     "Aufruf: fragolin [OPTIONEN]\n"
     "        fragolin --serve [ADRESSE:PORT] [OPTIONEN]\n"
-    "Fragolin, das Dialogprogramm. Ohne Fenster (oder mit --console) läuft der Dialog\n"_w
-    "im Terminal, im aktuellen Verzeichnis.\n"
+    "Fragolin, das Dialogprogramm. Es zeigt seine Fenster, wenn eine grafische Anzeige\n"
+    "erreichbar ist, und führt den Dialog sonst (oder mit --console) im Terminal.\n"_w
     "\n"
-    "  --console                    den Dialog im Terminal führen, auch wenn Fenster möglich sind\n"_w
-    "  --trace                      im Terminal nach jeder Antwort die Regel nennen, die sie gab\n"
-    "  --seed N                     den Zufallsgenerator mit N starten (wiederholbare Dialoge)\n"
-    "  --article-url-prefix URL     Adresse, an die der Suchbegriff eines Artikels angehängt wird\n"_w
-    "  --weather-url URL            Adresse der Wetterseite\n"
-    "  --author-address ADRESSE     Kontaktadresse des Autors\n"
-    "  --serve [ADRESSE:PORT]       als Web-Server mit Chat-Seite laufen (Vorgabe 127.0.0.1:8080)\n"
-    "  --idle-minutes N             einen Dialog nach N Minuten ohne Eingabe beenden (Vorgabe 30)\n"
-    "  --client-dialogs N           höchstens N offene Dialoge je Client-Adresse (Vorgabe 10)\n"_w
-    "  --client-requests N          höchstens N Anfragen je Minute und Client-Adresse (Vorgabe 120)\n"_w
-    "  --help                       diese Hilfe zeigen\n"
-    "  --version                    die Version zeigen\n";
+    "  -c, --console               den Dialog im Terminal führen, auch wenn Fenster möglich sind\n"_w
+    "      --dir VERZEICHNIS       das Verzeichnis für alle Dateien (wird angelegt, wenn es fehlt)\n"_w
+    "      --trace                 im Terminal nach jeder Antwort die Regel nennen, die sie gab\n"
+    "      --seed N                den Zufallsgenerator mit N starten (wiederholbare Dialoge)\n"
+    "      --no-history            im Terminal keinen Eingabeverlauf speichern\n"
+    "      --no-statistics         die Statistikzeile nach jeder Antwort weglassen\n"
+    "      --color[=WANN]          die Namen vor den Zeilen farbig: auto (am Terminal, ohne\n"
+    "                              NO_COLOR; die Vorgabe), always oder never\n"
+    "      --open-pages            Artikel und Wetterseite auch im Browser öffnen (xdg-open)\n"_w
+    "      --article-url-prefix URL  Adresse, an die der Suchbegriff eines Artikels angehängt wird\n"_w
+    "      --weather-url URL       Adresse der Wetterseite\n"
+    "      --author-address ADRESSE  Kontaktadresse des Autors\n"
+    "      --serve [ADRESSE:PORT]  als Web-Server mit Chat-Seite laufen (Vorgabe 127.0.0.1:8080)\n"
+    "      --idle-minutes N        einen Dialog nach N Minuten ohne Eingabe beenden (Vorgabe 30)\n"
+    "      --client-dialogs N      höchstens N offene Dialoge je Client-Adresse (Vorgabe 10)\n"_w
+    "      --client-requests N     höchstens N Anfragen je Minute und Client-Adresse (Vorgabe 120)\n"_w
+    "  -h, --help                  diese Hilfe zeigen\n"
+    "  -V, --version               die Version zeigen\n"
+    "\n"
+    "Dateien, im Verzeichnis von --dir; ohne --dir im aktuellen Verzeichnis, für die\n"_w
+    "Fenster ohne Terminal (Startmenü) in $XDG_DATA_HOME/fragolin, meist ~/.local/share/fragolin:\n"_w
+    "  plaudo.ant      gelernte Fragen und Antworten\n"
+    "  plaudo.frg      die Fragen, die Fragolin noch stellen will\n"
+    "  NAME.txt        die Gespräche mit NAME\n"_w
+    "  NAME.verlauf    die im Terminal getippten Zeilen (Eingabeverlauf)\n"
+    "Die Textdateien sind in Windows-1252 geschrieben: iconv -f windows-1252 NAME.txt\n"
+    "\n"
+    "Der Dialog endet mit Strg-D, am Ende der Eingabe, mit Strg-C oder wenn du dich\n"
+    "verabschiedest (\"Tschüss.\"); das Gespräch wird dann gespeichert.\n"_w
+    "\n"
+    "Rückgabewert: 0 nach einem normalen Ende, 1 wenn der Dialog nicht beginnen oder eine\n"_w
+    "Datei nicht gespeichert werden konnte, 2 bei einer falschen Option.\n";
 
 // Our texts are Windows-1252; the terminal speaks UTF-8.
 void Print(std::FILE* stream, std::string_view text) {
@@ -87,14 +123,54 @@ std::optional<int> ParsePositive(std::string_view text) {
     return value;
 }
 
+std::optional<ColorChoice> ParseColor(const char* text) {
+    if (text == nullptr) return ColorChoice::Always;  // a bare --color
+    const std::string_view choice = text;
+    if (choice == "auto") return ColorChoice::Auto;
+    if (choice == "always") return ColorChoice::Always;
+    if (choice == "never") return ColorChoice::Never;
+    return std::nullopt;
+}
+
 ParsedOptions UsageError(std::string_view problem) {
-    if (!problem.empty()) {
-        Print(stderr, "fragolin: ");
-        Print(stderr, problem);
-        Print(stderr, "\n");
-    }
+    Print(stderr, "fragolin: ");
+    Print(stderr, problem);
+    Print(stderr, "\n\n");
     Print(stderr, kUsage);
     return {{}, kUsageError};
+}
+
+std::optional<std::string> LongName(int id) {
+    for (const option& entry : kLongOptions) {
+        if (entry.name != nullptr && entry.val == id) return std::string("--") + entry.name;
+    }
+    return std::nullopt;
+}
+
+// The option as written on the command line, without a value after "=".
+std::string Written(const char* argument) {
+    const std::string_view text = argument;
+    return Utf8ToCp1252(text.substr(0, text.find('=')));
+}
+
+// What getopt_long found wrong, in our words (it is told to stay silent).
+ParsedOptions OptionError(int found, char** argv) {
+    const std::optional<std::string> name = LongName(optopt);
+    if (found == ':' && name) return UsageError("Die Option " + *name + " braucht einen Wert.");
+    if (name) return UsageError("Die Option " + *name + " nimmt keinen Wert.");
+    if (optopt != 0) return UsageError("Unbekannte Option: -" + Utf8ToCp1252(std::string(1, static_cast<char>(optopt))));
+    return UsageError("Unbekannte oder mehrdeutige Option: " + Written(argv[optind - 1]));
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::filesystem::path HomeDirectory() {
+    if (const std::string home = Environment("HOME"); !home.empty()) return home;
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
+    return "/";
 }
 
 }  // namespace
@@ -103,13 +179,18 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     ParsedOptions parsed;
     Options& options = parsed.options;
     optind = 0;  // start afresh, also when parsed more than once
+    opterr = 0;  // the messages are ours, in German
     int id = 0;
     bool serving = false;
     ServeOptions serve;
-    while ((id = getopt_long(argc, argv, "", kLongOptions, nullptr)) != -1) {
+    while ((id = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1) {
         switch (id) {
         case kConsole:
             options.console = true;
+            break;
+        case kDir:
+            if (*optarg == '\0') return UsageError("--dir erwartet ein Verzeichnis.");
+            options.directory = optarg;
             break;
         case kTrace:
             options.trace = true;
@@ -117,6 +198,21 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         case kSeed:
             options.seed = ParseSeed(optarg);
             if (!options.seed) return UsageError("--seed erwartet eine ganze Zahl ab 0.");
+            break;
+        case kNoHistory:
+            options.history = false;
+            break;
+        case kNoStatistics:
+            options.statistics = false;
+            break;
+        case kColor: {
+            const std::optional<ColorChoice> color = ParseColor(optarg);
+            if (!color) return UsageError("--color erwartet auto, always oder never.");
+            options.color = *color;
+            break;
+        }
+        case kOpenPages:
+            options.openPages = true;
             break;
         case kHelp:
             Print(stdout, kUsage);
@@ -149,8 +245,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
             serve.*field = *value;
             break;
         }
-        default:  // getopt_long has named the problem already
-            return UsageError({});
+        default:
+            return OptionError(id, argv);
         }
     }
     // The server's address may follow --serve as an argument of its own.
@@ -158,6 +254,18 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     if (serving) options.serve = serve;
     if (optind < argc) return UsageError("Unerwartetes Argument: " + Utf8ToCp1252(argv[optind]));
     return parsed;
+}
+
+std::filesystem::path XdgDataDirectory() {
+    const std::filesystem::path dataHome = Environment("XDG_DATA_HOME");
+    if (dataHome.is_absolute()) return dataHome / "fragolin";
+    return HomeDirectory() / ".local" / "share" / "fragolin";
+}
+
+std::filesystem::path DataDirectory(const Options& options, DialogPlace place) {
+    if (options.directory) return *options.directory;
+    if (place == DialogPlace::Windows && !isatty(STDIN_FILENO)) return XdgDataDirectory();
+    return ".";
 }
 
 }  // namespace fragolin

@@ -1,6 +1,7 @@
 #include "shell/dialog_shell.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "text/data_file.hpp"
@@ -20,6 +21,16 @@ constexpr std::size_t kMaxFileNameBytes = 255;
 
 // What the transcript shows for a reply that no rule filled.
 constexpr std::string_view kSilentReply = "...";
+
+// The data directory, with its parents, when missing.
+void CreateDirectory(const std::filesystem::path& directory) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) {
+        throw FileError("Das Verzeichnis " + Utf8ToCp1252(directory.string()) + " kann nicht angelegt werden (" +
+                        Utf8ToCp1252(error.message()) + ").");
+    }
+}
 
 // What a failed save may cost, said after the reason.
 constexpr std::string_view kLinesMayBeMissing = " Die neuen Zeilen dieses Dialogs fehlen darin womöglich."_w;
@@ -42,12 +53,66 @@ TextList MergeQuestionList(TextList onDisk, const TextList& saved, const TextLis
     return onDisk;
 }
 
+// C0, DEL, and the five bytes Windows-1252 leaves undefined, which are all that is
+// left of the C1 range in it. Shown to a terminal, they could move the cursor,
+// clear the screen or start an escape sequence.
 bool IsControlCharacter(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
+    return byte < 0x20 || byte == 0x7F || windows1252::CodePointOf(byte) == windows1252::kUndefined;
 }
 
+// What the partner typed, with every control character but the tab turned into a
+// blank: a line break would split the line once the transcript or the answer file
+// is read back, and an escape sequence would run in the terminal of whoever reads
+// these files later.
+Text BlankControlCharacters(std::string_view typed) {
+    Text text(typed);
+    std::replace_if(text.begin(), text.end(), [](char c) { return c != '\t' && IsControlCharacter(c); }, ' ');
+    return text;
+}
+
+// Blanks and tabs around a typed name.
+std::string_view TrimBlanks(std::string_view name) {
+    const std::size_t first = name.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return name.substr(first, name.find_last_not_of(" \t") - first + 1);
+}
+
+// The characters of a typed name (UTF-8) that Windows-1252 cannot hold, as "U+0141 an
+// Stelle 1, ...", or nothing. Bytes that are not UTF-8 are Windows-1252 already.
+std::optional<std::string> UnstorableCharacters(std::string_view utf8) {
+    std::string list;
+    std::size_t position = 0;
+    for (std::size_t pos = 0; pos < utf8.size(); ++position) {
+        const windows1252::Decoded d = windows1252::DecodeUtf8(utf8.data(), utf8.size(), pos);
+        pos += d.length == 0 ? 1 : d.length;
+        if (d.length == 0 || windows1252::ByteOf(d.codePoint) >= 0) continue;
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(d.codePoint));
+        if (!list.empty()) list += ", ";
+        list += std::string(code) + " an Stelle " + std::to_string(position + 1);
+    }
+    if (list.empty()) return std::nullopt;
+    return list;
+}
+
+constexpr std::string_view kNameBecomesFileName =
+    " Das Gespräch wird unter deinem Namen als Datei gespeichert. Bitte gib einen anderen Namen ein."_w;
+
 }  // namespace
+
+NameCheck CheckTypedName(std::string_view typed) {
+    const std::string_view trimmed = TrimBlanks(typed);
+    if (const std::optional<std::string> unstorable = UnstorableCharacters(trimmed)) {
+        return {{}, "Der Name enthält Zeichen, die nicht gespeichert werden können ("_w + *unstorable +
+                        "). Möglich sind die Buchstaben westeuropäischer Sprachen wie ä, é oder ß."_w +
+                        std::string(kNameBecomesFileName)};
+    }
+    std::string name = Utf8ToCp1252(trimmed);
+    std::optional<std::string> refusal = RefuseName(name);
+    return {std::move(name), std::move(refusal)};
+}
+
 
 std::optional<std::string> RefuseName(std::string_view name) {
     const char* reason = nullptr;
@@ -62,8 +127,7 @@ std::optional<std::string> RefuseName(std::string_view name) {
     } else {
         return std::nullopt;
     }
-    return std::string(reason) +
-           " Das Gespräch wird unter deinem Namen als Datei gespeichert. Bitte gib einen anderen Namen ein."_w;
+    return std::string(reason) + std::string(kNameBecomesFileName);
 }
 
 void PolishReply(DialogState& s) {
@@ -94,15 +158,14 @@ DialogShell::DialogShell(FrontEnd& ui, const Settings& settings, Clock& clock, R
       directory_(std::move(workingDirectory)) {}
 
 bool DialogShell::Start() {
-    std::optional<std::string> name;
-    while (true) {
-        name = ui_.AskPartnerName("Name des Dialogpartners", "Wie heißt du?"_w);
-        if (!name || name->empty()) return false;
-        const std::optional<std::string> refusal = RefuseName(*name);
-        if (!refusal) break;
-        ui_.ShowMessage(*refusal);
-    }
-    state_ = NewDialogState(*name);
+    NameCheck checked;
+    do {
+        const std::optional<std::string> typed = ui_.AskPartnerName("Name des Dialogpartners", "Wie heißt du?"_w);
+        if (!typed || TrimBlanks(*typed).empty()) return false;
+        checked = CheckTypedName(*typed);
+        if (checked.refusal) ui_.ShowMessage(*checked.refusal);
+    } while (checked.refusal);
+    state_ = NewDialogState(checked.name);
     try {
         OpenDataFiles();
         LoadTranscriptOrGreet();
@@ -123,6 +186,7 @@ bool DialogShell::Start() {
 // The partner's transcript is locked first, so that a second dialog with the same
 // partner is refused before it touches any other file.
 void DialogShell::OpenDataFiles() {
+    CreateDirectory(directory_);
     RemoveStaleTemporaryFiles(directory_);
     CheckDirectoryWritable(directory_);
     journal_.emplace(PathFor(directory_, state_.TranscriptFile));
@@ -167,11 +231,7 @@ void DialogShell::PutOpeningLine() {
 
 void DialogShell::Turn(std::string_view typed) {
     if (!Running()) return;
-    state_.InputLine = Text(typed);
-    // A line break inside the input would split the line in the transcript and in
-    // the answer file once they are read back, so it counts as a blank.
-    std::replace_if(state_.InputLine.begin(), state_.InputLine.end(),
-                    [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    state_.InputLine = BlankControlCharacters(typed);
     ui_.HideBrowser();
     AddLine(state_.PartnerPrefix + state_.InputLine);
     try {

@@ -19,14 +19,16 @@ public:
     DialogShell(FrontEnd& ui, const Settings& settings, Clock& clock, RandomSource& random,
                 std::filesystem::path workingDirectory);
 
-    // The start of the dialog. False when no name was given: the program ends
-    // at once and no file has been touched. Throws FileError when the working
-    // directory cannot be written or a file of the dialog cannot be read or
-    // created, and PartnerBusy when a dialog with the same partner is running;
-    // the dialog has not started then and may be started again.
+    // The start of the dialog. False when no name was given (or blanks only): the
+    // program ends at once and no file has been touched. A refused name is asked for
+    // again. The directory is created when missing. Throws FileError when it cannot be
+    // created or written or a file of the dialog cannot be read or created, and
+    // PartnerBusy when a dialog with the same partner is running; the dialog has not
+    // started then and may be started again.
     bool Start();
 
-    // One press of Enter with the text of the input line (Windows-1252).
+    // One press of Enter with the text of the input line (Windows-1252). Control
+    // characters other than the tab count as blanks.
     void Turn(std::string_view typed);
 
     // A line the front end adds to the transcript between turns (the title of a page
@@ -69,6 +71,14 @@ private:
 // Why a name cannot be the partner's (its transcript file is named after it), as a
 // message to show; nothing when the name is fine. The empty name is fine here.
 std::optional<std::string> RefuseName(std::string_view name);
+
+// A name as typed (UTF-8), trimmed and converted for the engine, or the message that
+// refuses it. Every front end's name goes through this check before a dialog starts.
+struct NameCheck {
+    std::string name;
+    std::optional<std::string> refusal;
+};
+NameCheck CheckTypedName(std::string_view typed);
 
 // The turn cycle's touch on a composed reply: a capital first letter (a to z only),
 // RecentAnswers and AnswerRepeated updated, and "Wie gesagt: " or "Noch einmal: "

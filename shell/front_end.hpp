@@ -1,6 +1,7 @@
 #pragma once
 // What the dialog shell needs of a front end (the windows or the terminal).
-// All texts crossing this interface are Windows-1252; front ends convert at their edge.
+// All texts crossing this interface are Windows-1252, except the typed name; front ends
+// convert at their edge.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,8 @@ class FrontEnd {
 public:
     virtual ~FrontEnd() = default;
 
-    // The modal name dialog. Nothing when cancelled or when input has ended.
+    // The modal name dialog: the name as typed, in UTF-8 (the shell checks that it can be
+    // stored and converts it). Nothing when cancelled or when input has ended.
     virtual std::optional<std::string> AskPartnerName(std::string_view caption,
                                                       std::string_view prompt) = 0;
     // A modal message.

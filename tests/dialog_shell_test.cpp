@@ -180,9 +180,46 @@ TEST_F(DialogShellTest, UnsafeNamesAreRefusedAndAskedForAgain) {
     EXPECT_EQ(asked.State().PartnerName, "Hans");
 }
 
+TEST_F(DialogShellTest, BlanksAroundTheNameAreTrimmedAndBlanksOnlyEndLikeNoName) {
+    ui.names = {"   \t "};
+    DialogShell blank(ui, settings, clock, random, dir.path());
+    EXPECT_FALSE(blank.Start());
+    EXPECT_TRUE(Names().empty());
+
+    StartAs("  Hans ");
+    EXPECT_EQ(shell->State().PartnerName, "Hans");
+    EXPECT_EQ(shell->State().PartnerPrefix, "Hans: ");
+}
+
+TEST_F(DialogShellTest, NameWithLettersOutsideWindows1252IsRefusedNamingThem) {
+    ui.names = {"\xC5\x81ukasz \xC5\xBB", "J\xC3\xBCrgen"};  // "Łukasz Ż", then "Jürgen" in UTF-8
+    DialogShell asked(ui, settings, clock, random, dir.path());
+    ASSERT_TRUE(asked.Start());
+    const std::vector<std::string> events = ui.Take();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_TRUE(events[1].starts_with("message Der Name enthält Zeichen"_w)) << events[1];
+    EXPECT_NE(events[1].find("U+0141 an Stelle 1, U+017B an Stelle 8"), std::string::npos) << events[1];
+    EXPECT_EQ(events[2], kAsk);
+    EXPECT_EQ(asked.State().PartnerName, "Jürgen"_w);
+}
+
+TEST_F(DialogShellTest, MissingDirectoryIsCreatedOnceANameIsGiven) {
+    ui.names = {""};
+    DialogShell unnamed(ui, settings, clock, random, dir.path() / "neu" / "fragolin");
+    EXPECT_FALSE(unnamed.Start());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "neu"));
+
+    ui.names = {"Hans"};
+    DialogShell named(ui, settings, clock, random, dir.path() / "neu" / "fragolin");
+    ASSERT_TRUE(named.Start());
+    named.End();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "neu" / "fragolin" / "Hans.txt"));
+}
+
 TEST_F(DialogShellTest, DirectoryThatCannotBeWrittenStopsTheStart) {
     ui.names = {"Hans"};
-    DialogShell homeless(ui, settings, clock, random, dir.path() / "missing");
+    std::ofstream(dir.path() / "file") << "no directory";
+    DialogShell homeless(ui, settings, clock, random, dir.path() / "file" / "sub");
     EXPECT_THROW(homeless.Start(), FileError);
     EXPECT_FALSE(homeless.Running());
 }
@@ -222,6 +259,17 @@ TEST_F(DialogShellTest, LineBreaksInTheInputBecomeBlanksSoSavedLinesStayWhole) {
                                         "Magst du Katzen?", "Ja sehr gern."}));
     const std::vector<std::string> transcript = FileLines("Hans.txt");
     EXPECT_NE(std::find(transcript.begin(), transcript.end(), "Hans: Ja sehr gern."), transcript.end());
+}
+
+TEST_F(DialogShellTest, ControlCharactersInTheInputBecomeBlanksButTabsStay) {
+    WriteLinesReplacing(dir.path(), "plaudo.frg", {"Magst du Katzen?"});
+    StartAs("Hans");
+    shell->Turn(std::string("Ja\x1b[2J\x1b[31mrot\x07\x7F\x81\x9D\x00!\t\x80", 22));
+    shell->End();
+    const std::string blanked = "Ja [2J [31mrot     !\t\x80";  // the euro sign is a letter here
+    EXPECT_EQ(FileLines("plaudo.ant").back(), blanked);
+    const std::vector<std::string> transcript = FileLines("Hans.txt");
+    EXPECT_NE(std::find(transcript.begin(), transcript.end(), "Hans: " + blanked), transcript.end());
 }
 
 TEST_F(DialogShellTest, FileErrorAbortsTheTurnWithoutReplyAndTheDialogGoesOn) {

@@ -1,6 +1,8 @@
 // Command-line options and the article address.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,47 @@ TEST(OptionsTest, ServeTakesAnOptionalAddressAndTheLimits) {
              {"--serve", "--idle-minutes", "0"}, {"--serve", "--client-dialogs", "x"}, {"--serve", "a:1", "b:2"}}) {
         EXPECT_EQ(Parse(arguments).exitCode, 2) << arguments[1];
     }
+}
+
+TEST(OptionsTest, NewOptionsAndShortFormsAreTaken) {
+    const ParsedOptions parsed = Parse({"-c", "--dir", "/tmp/daten", "--no-history", "--no-statistics", "--color=never", "--open-pages"});
+    ASSERT_FALSE(parsed.exitCode);
+    EXPECT_TRUE(parsed.options.console);
+    EXPECT_EQ(parsed.options.directory, std::filesystem::path("/tmp/daten"));
+    EXPECT_FALSE(parsed.options.history);
+    EXPECT_FALSE(parsed.options.statistics);
+    EXPECT_EQ(parsed.options.color, ColorChoice::Never);
+    EXPECT_TRUE(parsed.options.openPages);
+    EXPECT_EQ(Parse({"--color"}).options.color, ColorChoice::Always);
+    EXPECT_EQ(Parse({"-h"}).exitCode, 0);
+    EXPECT_EQ(Parse({"-V"}).exitCode, 0);
+    EXPECT_EQ(Parse({"--dir", ""}).exitCode, 2);
+}
+
+TEST(DataDirectoryTest, DirFirstThenTheWorkingDirectoryForTheTerminal) {
+    Options options;
+    EXPECT_EQ(DataDirectory(options, DialogPlace::Terminal), std::filesystem::path("."));
+    options.directory = "/srv/fragolin";
+    EXPECT_EQ(DataDirectory(options, DialogPlace::Windows), std::filesystem::path("/srv/fragolin"));
+}
+
+TEST(DataDirectoryTest, XdgDataHomeWhenAbsoluteElseTheHomeDirectory) {
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    setenv("HOME", "/home/hans", 1);
+    struct Case { const char* dataHome; const char* expected; };
+    constexpr Case kCases[] = {
+        {"/daten", "/daten/fragolin"},
+        {"relativ", "/home/hans/.local/share/fragolin"},
+        {"", "/home/hans/.local/share/fragolin"},
+        {nullptr, "/home/hans/.local/share/fragolin"},
+    };
+    for (const Case& c : kCases) {
+        if (c.dataHome) setenv("XDG_DATA_HOME", c.dataHome, 1); else unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(XdgDataDirectory(), std::filesystem::path(c.expected)) << (c.dataHome ? c.dataHome : "unset");
+    }
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST(ArticleUrlTest, SearchTermBecomesOneEncodedPathSegment) {

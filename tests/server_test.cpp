@@ -210,7 +210,9 @@ TEST(ServerLimitsTest, BadRequestsAreRefusedWithAGermanMessage) {
               "gespeichert. Bitte gib einen anderen Namen ein."_w)},
         {"blank name", "/api/dialogs", R"({"name":"   "})", "application/json", 422, "Bitte gib deinen Namen ein."},
         {"name outside Windows-1252", "/api/dialogs", json{{"name", "\xC5\x81ukasz"}}.dump(), "application/json", 422,
-         Utf8("Der Name enthält Zeichen, die Fragolin nicht schreiben kann. Bitte gib einen anderen Namen ein."_w)},
+         Utf8("Der Name enthält Zeichen, die nicht gespeichert werden können (U+0141 an Stelle 1). Möglich sind "_w
+              "die Buchstaben westeuropäischer Sprachen wie ä, é oder ß. Das Gespräch wird unter deinem Namen "_w
+              "als Datei gespeichert. Bitte gib einen anderen Namen ein."_w)},
     };
     for (const RefusedRequest& request : cases) {
         SCOPED_TRACE(request.what);

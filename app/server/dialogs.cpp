@@ -26,16 +26,6 @@ DialogReply NoSuchDialog() {
     return Failure(404, "Diesen Dialog gibt es nicht (mehr). Bitte beginne einen neuen."_w);
 }
 
-std::string TrimBlanks(std::string text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Characters that Windows-1252 cannot hold would become "?" in the name, and two
-// partners could end up with one transcript.
-bool FitsWindows1252(std::string_view utf8) { return Cp1252ToUtf8(Utf8ToCp1252(utf8)) == utf8; }
-
 std::string Joined(const std::vector<std::string>& messages) {
     std::string text;
     for (const std::string& message : messages) text += (text.empty() ? "" : " ") + message;
@@ -80,13 +70,11 @@ Dialogs::~Dialogs() { EndAll(); }
 
 DialogReply Dialogs::Start(std::string_view nameUtf8, const KeyLookup& presentedKey, const std::string& client,
                            SteadyTime now) {
-    if (!FitsWindows1252(nameUtf8)) {
-        return Failure(422, "Der Name enthält Zeichen, die Fragolin nicht schreiben kann. "_w
-                            "Bitte gib einen anderen Namen ein.");
-    }
-    const std::string name = TrimBlanks(Utf8ToCp1252(nameUtf8));
+    // The key is checked for exactly the name the shell will open.
+    const NameCheck checked = CheckTypedName(nameUtf8);
+    if (checked.refusal) return Failure(422, *checked.refusal);
+    const std::string& name = checked.name;
     if (name.empty()) return Failure(422, "Bitte gib deinen Namen ein.");
-    if (const std::optional<std::string> refusal = RefuseName(name)) return Failure(422, *refusal);
     uint64_t seed = 0;
     {
         const std::lock_guard lock(mutex_);
@@ -109,7 +97,7 @@ DialogReply Dialogs::Start(std::string_view nameUtf8, const KeyLookup& presented
         return Refusal(client, 409, "Den Namen " + name + " benutzt schon jemand anderes. "
                                     "Bitte gib einen anderen Namen ein.");
     }
-    auto dialog = std::make_shared<Dialog>(name, settings_, clock_, seed, directory_, client);
+    auto dialog = std::make_shared<Dialog>(Cp1252ToUtf8(name), settings_, clock_, seed, directory_, client);
     DialogReply reply = StartShell(std::move(dialog), now);
     reply.partnerName = name;
     reply.newKey = claim.newKey;  // kept by the browser even when the shell refused to start

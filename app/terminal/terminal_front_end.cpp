@@ -1,6 +1,6 @@
 #include "app/terminal/terminal_front_end.hpp"
 
-#include <editline/readline.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -19,6 +19,10 @@
 #include <vector>
 
 #include "app/end_signals.hpp"
+#include "app/terminal/line_editor.hpp"
+#include "app/terminal/line_reader.hpp"
+#include "app/terminal/open_page.hpp"
+#include "text/file_lines.hpp"
 #include "text/line_file.hpp"
 #include "text/text.hpp"
 #include "shell/dialog_shell.hpp"
@@ -46,13 +50,6 @@ bool WaitForInput(int wakeFd) {
 // Lines come in as UTF-8; bytes that are not valid UTF-8 are taken as
 // Windows-1252. The dialog gets them as Windows-1252.
 
-class LineReader {
-public:
-    virtual ~LineReader() = default;
-    // The next line without its line end; nothing at the end of input or after an end signal.
-    virtual std::optional<std::string> Read(std::string_view prompt) = 0;
-};
-
 // Standard input from a pipe or a file: plain lines, no prompt. Each byte is looked
 // at once for a line end, so a line of any length is read in linear time.
 class PlainLineReader final : public LineReader {
@@ -64,14 +61,14 @@ public:
             if (const std::size_t end = buffer_.find('\n', scanned_); end != std::string::npos) {
                 std::string line = buffer_.substr(start_, end - start_);
                 start_ = scanned_ = end + 1;
-                return Converted(std::move(line));
+                return WithoutLineEnd(std::move(line));
             }
             scanned_ = buffer_.size();
             if (ended_) {
                 if (start_ == buffer_.size()) return std::nullopt;
                 std::string line = buffer_.substr(start_);
                 start_ = scanned_ = buffer_.size();
-                return Converted(std::move(line));
+                return WithoutLineEnd(std::move(line));
             }
             Fill();
         }
@@ -94,9 +91,9 @@ private:
         }
     }
 
-    static std::string Converted(std::string line) {
+    static std::string WithoutLineEnd(std::string line) {
         if (!line.empty() && line.back() == '\r') line.pop_back();  // lines written with CR LF
-        return Utf8ToCp1252(line);
+        return line;
     }
 
     int wakeFd_;
@@ -106,87 +103,6 @@ private:
     bool ended_ = false;
 };
 
-// Windows-1252 character to its Unicode code point.
-int CodePointOf(char c) {
-    const std::string utf8 = Cp1252ToUtf8(std::string(1, c));
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-    switch (utf8.size()) {
-    case 1: return byte(0);
-    case 2: return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-    case 3: return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    default: return '?';
-    }
-}
-
-// Length of a UTF-8 sequence cut off at the end of the bytes read so far.
-std::size_t IncompleteTail(std::string_view bytes) {
-    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((byte & 0xC0) == 0x80) continue;  // continuation byte
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? back : 0;
-    }
-    return 0;
-}
-
-// The line editor reads its keys through this function: it waits for input or an
-// end signal and hands over one character at a time as a Unicode code point.
-struct KeyInput {
-    int wakeFd = -1;
-    std::deque<int> keys;
-    std::string incomplete;
-    bool ended = false;
-};
-KeyInput g_keyInput;
-
-void DecodeKeys(std::string bytes, bool final) {
-    const std::size_t tail = final ? 0 : IncompleteTail(bytes);
-    g_keyInput.incomplete = bytes.substr(bytes.size() - tail);
-    bytes.resize(bytes.size() - tail);
-    for (const char c : Utf8ToCp1252(bytes)) g_keyInput.keys.push_back(CodePointOf(c));
-}
-
-extern "C" int ReadKey(FILE*) {
-    while (g_keyInput.keys.empty()) {
-        if (g_keyInput.ended || !WaitForInput(g_keyInput.wakeFd)) return EOF;
-        char chunk[256];
-        const ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (count > 0) {
-            DecodeKeys(g_keyInput.incomplete + std::string(chunk, static_cast<std::size_t>(count)), false);
-        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-            g_keyInput.ended = true;
-            DecodeKeys(std::exchange(g_keyInput.incomplete, {}), true);
-        }
-    }
-    const int key = g_keyInput.keys.front();
-    g_keyInput.keys.pop_front();
-    return key;
-}
-
-// At a terminal: line editing and history by libedit.
-class EditingLineReader final : public LineReader {
-public:
-    explicit EditingLineReader(int wakeFd) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");  // the editor shows and returns UTF-8
-        g_keyInput.wakeFd = wakeFd;
-        rl_readline_name = "fragolin";
-        rl_catch_signals = 0;  // our own handlers end the dialog
-        rl_getc_function = ReadKey;
-    }
-
-    std::optional<std::string> Read(std::string_view prompt) override {
-        if (EndSignals::Raised()) return std::nullopt;
-        std::fflush(stdout);
-        const std::unique_ptr<char, decltype(&std::free)> line(readline(std::string(prompt).c_str()), &std::free);
-        if (!line || EndSignals::Raised()) {
-            std::fputs("\n", stdout);  // leave the prompt's line for the closing message
-            return std::nullopt;
-        }
-        if (*line.get() != '\0') add_history(line.get());
-        return Utf8ToCp1252(line.get());
-    }
-};
-
 // ---- The front end ------------------------------------------------------------
 
 void ReportError(std::string_view message) {
@@ -194,36 +110,106 @@ void ReportError(std::string_view message) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+// How the dialog looks, chosen by the options and by where input and output go.
+struct Look {
+    bool atTerminal = false;  // input and output at a terminal: line editing
+    bool colour = false;      // the two prefixes in colour
+    bool statistics = true;
+    bool openPages = false;
+    bool trace = false;       // the rule of each reply on the line after it
+};
 
-int TerminalRows() {
+constexpr std::string_view kPartnerColour = "\x1b[1;32m";
+constexpr std::string_view kBotColour = "\x1b[1;36m";
+constexpr std::string_view kColourEnd = "\x1b[0m";
+// Around the parts of the editor's prompt that take no room on screen.
+constexpr std::string_view kPromptEscape = "\1";
+
+constexpr std::string_view kHowToEnd =
+    "(Zum Beenden drücke Strg-D oder verabschiede dich, etwa mit „Tschüss.“)"_w;
+
+winsize TerminalSize() {
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
-    return 24;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = {};
+    if (size.ws_row == 0) size.ws_row = 24;
+    if (size.ws_col == 0) size.ws_col = 80;
+    return size;
+}
+
+// Every Windows-1252 character takes one column, a control character's picture too.
+std::size_t RowsOf(const std::string& line, std::size_t columns) {
+    return std::max<std::size_t>(1, (line.size() + columns - 1) / columns);
+}
+
+// The first of the last lines that together take at most the given screen rows at
+// the given width; the last line is shown even when it alone takes more. Only the
+// lines looked at are taken from the file's buffer.
+std::size_t FirstLineThatFits(const FileLines& lines, std::size_t rows, std::size_t columns) {
+    std::size_t first = lines.size();
+    std::size_t used = 0;
+    while (first > 0) {
+        const std::size_t needed = RowsOf(lines[first - 1], columns);
+        if (used + needed > rows && first < lines.size()) break;
+        used += needed;
+        --first;
+    }
+    return first;
+}
+
+std::string EarlierLinesNotice(std::size_t count) {
+    if (count == 1) return "(1 frühere Zeile steht in der Datei.)"_w;
+    return "(" + std::to_string(count) + " frühere Zeilen stehen in der Datei.)"_w;
+}
+
+// A line as UTF-8 for the screen. A control character (but the tab) is shown as its
+// picture (ESC as "␛"): a file written by an older version may hold some, and none
+// may steer the terminal.
+std::string ForScreen(std::string_view line) {
+    const std::string utf8 = Cp1252ToUtf8(line);  // leaves C0 and DEL as they are, and only they are below 0x80
+    std::string shown;
+    shown.reserve(utf8.size());
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0x7F) {
+            shown += "\xE2\x90\xA1";  // U+2421
+        } else if (byte < 0x20 && c != '\t') {
+            shown += "\xE2\x90";  // U+2400 + the control character
+            shown += static_cast<char>(0x80 + byte);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+bool ColourWanted(ColorChoice choice) {
+    if (choice != ColorChoice::Auto) return choice == ColorChoice::Always;
+    const char* noColour = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    return isatty(STDOUT_FILENO) && (noColour == nullptr || *noColour == '\0') &&
+           !(term != nullptr && std::string_view(term) == "dumb");
 }
 
 class TerminalFrontEnd final : public FrontEnd {
 public:
-    TerminalFrontEnd(LineReader& reader, bool atTerminal, bool trace)
-        : reader_(reader), atTerminal_(atTerminal), trace_(trace) {}
+    TerminalFrontEnd(LineReader& reader, const Look& look) : reader_(reader), look_(look) {}
+
+    // The prefixes come from the dialog's state once the shell has the name.
+    void Follow(const DialogState& state) { state_ = &state; }
 
     std::optional<std::string> AskPartnerName(std::string_view, std::string_view prompt) override {
-        if (!atTerminal_) WriteLine(prompt);
+        if (!look_.atTerminal) WriteLine(prompt);
         std::fflush(stdout);
-        std::optional<std::string> name = reader_.Read(atTerminal_ ? Cp1252ToUtf8(prompt) + " " : "");
-        if (name) {
-            const DialogState named = NewDialogState(*name);
-            partnerPrefix_ = named.PartnerPrefix;
-            botPrefix_ = named.BotPrefix;
-        }
-        return name;
+        return reader_.Read(look_.atTerminal ? Cp1252ToUtf8(prompt) + " " : "");
     }
 
     // The partner's next line. At a terminal the prompt is the partner's prefix,
     // so the typed line already stands on screen as the partner's transcript line.
     std::optional<std::string> ReadInput() {
         std::fflush(stdout);  // the turn's output goes out at once, in one piece
-        std::optional<std::string> typed = reader_.Read(Cp1252ToUtf8(partnerPrefix_));
-        typedLineOnScreen_ = typed && atTerminal_;
+        std::optional<std::string> typed = reader_.Read(Prompt());
+        typedLineOnScreen_ = typed && reader_.LineOnScreen();
+        if (typed) *typed = Utf8ToCp1252(*typed);
         return typed;
     }
 
@@ -237,31 +223,68 @@ public:
 
     void LoadTranscript(const FileLines& lines) override {
         std::size_t first = 0;
-        const auto screenful = static_cast<std::size_t>(std::max(TerminalRows() - 8, 4));
-        if (atTerminal_ && lines.size() > screenful) {
-            first = lines.size() - screenful;
-            WriteNotice("(" + std::to_string(first) + " frühere Zeilen stehen in der Datei.)"_w);
+        if (look_.atTerminal) {
+            const winsize size = TerminalSize();
+            const auto screenful = static_cast<std::size_t>(std::max(size.ws_row - 8, 4));
+            first = FirstLineThatFits(lines, screenful, size.ws_col);
+            if (first > 0) WriteNotice(EarlierLinesNotice(first));
         }
-        for (std::size_t i = first; i < lines.size(); ++i) WriteLine(lines[i]);
+        for (std::size_t i = first; i < lines.size(); ++i) WriteTranscriptLine(lines[i]);
     }
 
     void AppendTranscriptLine(std::string_view line) override {
-        if (!std::exchange(typedLineOnScreen_, false)) WriteLine(line);
+        if (!std::exchange(typedLineOnScreen_, false)) WriteTranscriptLine(line);
     }
 
     void HideBrowser() override {}
-    void Navigate(std::string_view url) override { WriteNotice(url); }
-    void SetStatistics(std::string_view caption) override { WriteNotice(caption); }
+
+    void Navigate(std::string_view url) override {
+        WriteNotice(url);
+        if (look_.openPages && !OpenPage(Cp1252ToUtf8(url))) {
+            WriteNotice("Die Seite kann nicht geöffnet werden: xdg-open lässt sich nicht starten."_w);
+        }
+    }
+
+    void SetStatistics(std::string_view caption) override {
+        if (look_.statistics) WriteNotice(caption);
+    }
+
     void ShowRuleName(std::string_view name) override {
-        if (trace_) WriteNotice("[Regel: " + std::string(name) + "]");
+        if (look_.trace) WriteNotice("[Regel: " + std::string(name) + "]");
     }
     void Close() override { closed_ = true; }
     bool Closed() const { return closed_; }
 
 private:
-    static void WriteLine(std::string_view line) {
-        const std::string utf8 = Cp1252ToUtf8(line) + "\n";
+    std::string PartnerPrefix() const { return state_ ? state_->PartnerPrefix : std::string(); }
+    std::string BotPrefix() const { return state_ ? state_->BotPrefix : std::string(); }
+
+    std::string Prompt() const {
+        const std::string prefix = Cp1252ToUtf8(PartnerPrefix());
+        if (!look_.colour || prefix.empty()) return prefix;
+        // The editor drops hidden text at the very end of a prompt: the final blank comes after it.
+        return std::string(kPromptEscape) + std::string(kPartnerColour) + std::string(kPromptEscape) +
+               prefix.substr(0, prefix.size() - 1) + std::string(kPromptEscape) + std::string(kColourEnd) +
+               std::string(kPromptEscape) + prefix.back();
+    }
+
+    static void WriteLine(std::string_view line) { WriteUtf8(ForScreen(line) + "\n"); }
+
+    static void WriteUtf8(const std::string& utf8) {
         std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    }
+
+    // A transcript line, its prefix in colour when wanted.
+    void WriteTranscriptLine(std::string_view line) const {
+        if (look_.colour) {
+            for (const auto& [prefix, colour] : {std::pair{PartnerPrefix(), kPartnerColour}, std::pair{BotPrefix(), kBotColour}}) {
+                if (prefix.empty() || !StartsWith(line, prefix)) continue;
+                WriteUtf8(std::string(colour) + ForScreen(prefix) + std::string(kColourEnd) +
+                          ForScreen(line.substr(prefix.size())) + "\n");
+                return;
+            }
+        }
+        WriteLine(line);
     }
 
     // A line that is no transcript line: one line, and never mistaken for one.
@@ -276,35 +299,46 @@ private:
 
     bool BeginsWithPrefix(std::string_view line) const {
         const auto begins = [&](const std::string& prefix) { return !prefix.empty() && StartsWith(line, prefix); };
-        return begins(partnerPrefix_) || begins(botPrefix_);
+        return begins(PartnerPrefix()) || begins(BotPrefix());
     }
 
     LineReader& reader_;
-    bool atTerminal_;
-    bool trace_;
-    std::string partnerPrefix_;
-    std::string botPrefix_;
+    Look look_;
+    const DialogState* state_ = nullptr;
     bool typedLineOnScreen_ = false;
     bool closed_ = false;
 };
+
+std::optional<std::filesystem::path> HistoryFile(const Options& options, const std::filesystem::path& directory,
+                                                 const std::string& partnerName) {
+    if (!options.history) return std::nullopt;
+    return PathFor(directory, partnerName + ".verlauf");
+}
 
 }  // namespace
 
 int RunTerminalDialog(const Options& options) {
     const EndSignals signals;
-    const bool atTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    Look look;
+    look.atTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    look.colour = ColourWanted(options.color);
+    look.statistics = options.statistics;
+    look.openPages = options.openPages;
     // Output to a pipe or file goes out once per turn, in large pieces.
     if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     std::unique_ptr<LineReader> reader;
-    if (atTerminal) {
-        reader = std::make_unique<EditingLineReader>(signals.WakeFd());
+    if (look.atTerminal) {
+        reader = std::make_unique<LineEditor>(signals.WakeFd(), &EndSignals::Raised);
     } else {
         reader = std::make_unique<PlainLineReader>(signals.WakeFd());
     }
-    TerminalFrontEnd ui(*reader, atTerminal, options.trace);
+    look.trace = options.trace;
+    TerminalFrontEnd ui(*reader, look);
     SystemClock clock;
     SeededRandom random(options.seed ? *options.seed : ClockSeed());
-    DialogShell shell(ui, options.settings, clock, random, ".");
+    const std::filesystem::path directory = DataDirectory(options, DialogPlace::Terminal);
+    DialogShell shell(ui, options.settings, clock, random, directory);
+    ui.Follow(shell.State());
     try {
         if (!shell.Start()) return 0;
     } catch (const FileError& error) {
@@ -312,12 +346,15 @@ int RunTerminalDialog(const Options& options) {
         ReportError("Der Dialog kann nicht beginnen: " + std::string(error.what()));
         return 1;
     }
+    reader->StartDialog(HistoryFile(options, directory, shell.State().PartnerName));
+    if (look.atTerminal) ui.ShowMessage(kHowToEnd);
     while (shell.Running() && !ui.Closed()) {
         const std::optional<std::string> typed = ui.ReadInput();
         if (!typed || EndSignals::Raised()) break;
         shell.Turn(*typed);
     }
     shell.End();
+    reader->EndDialog();
     return shell.SaveFailed() ? 1 : 0;
 }
 

@@ -256,7 +256,7 @@ std::optional<std::string> MainWindow::AskPartnerName(std::string_view caption,
     dialog.setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) +
                            kTitleBarControlsWidth);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return ToCp1252(dialog.textValue());
+    return dialog.textValue().toStdString();
 }
 
 void MainWindow::ShowMessage(std::string_view message) {

@@ -73,7 +73,7 @@ int RunWindowDialog(int argc, char** argv, const Options& options) {
     const EndSignalWatcher endSignals;
     SystemClock clock;
     SeededRandom random(options.seed ? *options.seed : ClockSeed());
-    MainWindow mainWindow(options.settings, clock, random, std::filesystem::current_path());
+    MainWindow mainWindow(options.settings, clock, random, DataDirectory(options, DialogPlace::Windows));
     QObject::connect(&endSignals, &EndSignalWatcher::EndRequested, &mainWindow, &MainWindow::EndOnSignal);
     // A partner who is already in a dialog elsewhere is told so, and the name is asked again.
     for (;;) {
