@@ -93,8 +93,15 @@ FoundQuestion FindQuestionAbout(const std::filesystem::path& directory, std::str
 
 void LearnAnswer(const std::filesystem::path& directory, std::string_view question,
                  std::string_view answer) {
+    // A file of an odd number of lines ends in a question without its answer: that
+    // answer is written empty first, as the readers take it, so the new pair stays a pair.
+    std::vector<std::string> lines;
+    const std::optional<std::vector<std::string>> stored = ReadLines(directory, kAnswerFileName);
+    if (stored && stored->size() % 2 != 0) lines.emplace_back();
+    lines.emplace_back(question);
+    lines.emplace_back(answer);
     try {
-        AppendLines(directory, kAnswerFileName, {std::string(question), std::string(answer)});
+        AppendLines(directory, kAnswerFileName, lines);
     } catch (const FileError& error) {
         throw FileError("Die Frage-Antwort-Datei plaudo.ant fehlt oder kann nicht beschrieben "
                         "werden (" + std::string(error.what()) + ").");

@@ -47,18 +47,13 @@ std::optional<TextList> ReadExisting(const std::filesystem::path& directory, std
     return lines;
 }
 
-bool IsControlCharacter(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-}
-
 }  // namespace
 
 std::optional<std::string> RefuseName(std::string_view name) {
     const char* reason = nullptr;
     if (name.find_first_of("/\\") != std::string_view::npos) {
         reason = "Der Name darf weder \"/\" noch \"\\\" enthalten.";
-    } else if (std::ranges::any_of(name, IsControlCharacter)) {
+    } else if (std::ranges::any_of(name, IsControlByte)) {
         reason = "Der Name darf keine Steuerzeichen enthalten.";
     } else if (name == "." || name == "..") {
         reason = "Der Name darf nicht \".\" oder \"..\" lauten.";
@@ -157,11 +152,10 @@ void DialogShell::PutOpeningLine() {
 
 void DialogShell::Turn(std::string_view typed) {
     if (!Running()) return;
-    state_.InputLine = Text(typed);
     // A line break inside the input would split the line in the transcript and in
-    // the answer file once they are read back, so it counts as a blank.
-    std::replace_if(state_.InputLine.begin(), state_.InputLine.end(),
-                    [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    // the answer file once they are read back, so it counts as a blank, as does every
+    // other control byte; a byte Windows-1252 leaves undefined becomes "?".
+    state_.InputLine = StorableLine(typed);
     ui_.HideBrowser();
     ui_.AppendTranscriptLine(state_.PartnerPrefix + state_.InputLine);
     try {

@@ -140,6 +140,16 @@ void WriteAndRename(int rawFd, const std::filesystem::path& temporary, const std
     if (::rename(temporary.c_str(), target.c_str()) != 0) ThrowFileError("Nicht ersetzbar:", target, errno);
 }
 
+// True when the file's last line has no line end: lines appended to it would
+// otherwise be glued to that line.
+bool EndsInsideLine(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size == 0) return false;
+    char last = 0;
+    if (::pread(fd, &last, 1, info.st_size - 1) != 1) return false;
+    return last != '\n' && last != '\r';
+}
+
 }  // namespace
 
 std::filesystem::path PathFor(const std::filesystem::path& directory, std::string_view name) {
@@ -186,9 +196,9 @@ void WriteLinesReplacing(const std::filesystem::path& directory, std::string_vie
 void AppendLines(const std::filesystem::path& directory, std::string_view name,
                  const std::vector<std::string>& lines, bool create) {
     const std::filesystem::path path = PathFor(directory, name);
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
+    FileDescriptor fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
     if (fd.get() < 0) ThrowFileError("Nicht zu öffnen:"_w, path, errno);
-    const std::string content = JoinLines(lines);
+    const std::string content = (EndsInsideLine(fd.get()) ? std::string(kLineEnd) : std::string()) + JoinLines(lines);
     ssize_t written = 0;
     do {
         written = ::write(fd.get(), content.data(), content.size());

@@ -34,7 +34,8 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& d
 void WriteLinesReplacing(const std::filesystem::path& directory, std::string_view name,
                          const std::vector<std::string>& lines);
 
-// Appends lines (CR LF each) with a single write in append mode. Throws FileError,
+// Appends lines (CR LF each) with a single write in append mode; a last line without
+// a line end gets one first, so that it stays a line of its own. Throws FileError,
 // also when the file does not exist (unless create is set).
 void AppendLines(const std::filesystem::path& directory, std::string_view name,
                  const std::vector<std::string>& lines, bool create = false);

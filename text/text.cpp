@@ -86,6 +86,22 @@ bool LooksLikeUtf8(std::string_view text) {
 }
 
 char UpperAZ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsControlByte(char c) { return Byte(c) < 0x20 || Byte(c) == 0x7F; }
+
+bool IsUndefinedByte(char c) { return CodePointOf(Byte(c)) == kUndefined; }
+
+std::string StorableLine(std::string_view typed) {
+    std::string line(typed);
+    for (char& c : line) {
+        if (IsControlByte(c)) {
+            c = ' ';
+        } else if (IsUndefinedByte(c)) {
+            c = '?';
+        }
+    }
+    return line;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpperAZ(char c) { return c >= 'A' && c <= 'Z'; }
 

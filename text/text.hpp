@@ -17,6 +17,14 @@ std::string Utf8ToCp1252(std::string_view text);
 // True when the text is valid UTF-8 and holds at least one byte above 0x7F.
 bool LooksLikeUtf8(std::string_view text);
 
+// A control byte (below 0x20, or 0x7F).
+bool IsControlByte(char c);
+// One of the five bytes Windows-1252 leaves undefined.
+bool IsUndefinedByte(char c);
+// A typed line as the dialog keeps it: control bytes (line breaks, tabs ...) become
+// blanks and undefined bytes "?", so every character can be shown and stored.
+std::string StorableLine(std::string_view typed);
+
 // "0" to "9", and the capital letters "A" to "Z" (no umlauts).
 bool IsDigit(char c);
 bool IsUpperAZ(char c);
