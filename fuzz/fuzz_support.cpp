@@ -61,7 +61,8 @@ void RequireFilesParseBack(const SilentFrontEnd& ui,
     Require(answers.size() >= answersBefore.size() &&
                 std::equal(answersBefore.begin(), answersBefore.end(), answers.begin()),
             "the answer file is only appended to");
-    Require((answers.size() - answersBefore.size()) % 2 == 0, "the answer file grows by pairs");
+    Require(answers.size() == answersBefore.size() || answers.size() % 2 == 0,
+            "the answer file grows by whole pairs");
 }
 
 }  // namespace
@@ -161,6 +162,7 @@ void RunCheckedDialog(const std::vector<std::string>& lines, uint64_t seed, std:
         DialogShell shell(ui, settings, clock, random, ScratchDirectory::Path());
         ui.Watch(shell);
         Require(shell.Start(), "a dialog starts");
+        ui.messages.clear();  // a refused name, for one
         const std::vector<std::string> answersBefore = LinesOnDisk(kAnswerFileName);
         for (; next < lines.size() && turns < maxTurns && shell.Running(); ++next, ++turns) {
             const Counters before = CountersOf(shell.State());

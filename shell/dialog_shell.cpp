@@ -55,6 +55,8 @@ std::optional<std::string> RefuseName(std::string_view name) {
         reason = "Der Name darf weder \"/\" noch \"\\\" enthalten.";
     } else if (std::ranges::any_of(name, IsControlByte)) {
         reason = "Der Name darf keine Steuerzeichen enthalten.";
+    } else if (std::ranges::any_of(name, IsUndefinedByte)) {
+        reason = "Der Name enthält ein Zeichen, das nicht gespeichert werden kann."_w;
     } else if (name == "." || name == "..") {
         reason = "Der Name darf nicht \".\" oder \"..\" lauten.";
     } else if (Cp1252ToUtf8(std::string(name) + ".txt").size() > kMaxFileNameBytes) {

@@ -66,6 +66,9 @@ TEST_F(AnswerFileTest, LookupComparesThirtyCharactersWithCaseOfAToZIgnored) {
         {"Wer hat dich", false, ""},
         {"Was ist die Hauptstadt von Frankfurt?", true, "Paris"},  // same first 30
         {"Was ist die Hauptstadt von Italien?", false, ""},
+        // Character 31 differs: still the stored question; character 30 differs: not.
+        {"Was ist die Hauptstadt von FraXkreich?", true, "Paris"},
+        {"Was ist die Hauptstadt von FrXnkreich?", false, ""},
         {"ärgerst du dich?"_w, false, ""},  // umlauts keep their case
         {"ÄRGERST DU DICH?"_w, true, "Nie."},
     };
@@ -124,6 +127,13 @@ TEST_F(AnswerFileTest, SeededFileAloneFallsBackToTheSeededPair) {
 TEST_F(AnswerFileTest, LearnedAnswerIsAppendedAndFoundLater) {
     LearnAnswer(dir.path(), "Wie alt bist du?", "Ich bin 30.");
     EXPECT_EQ(FileContent(), kSeededContent + "Wie alt bist du?\r\nIch bin 30.\r\n");
+    EXPECT_EQ(Find("Wie alt bist du?").answer, "Ich bin 30.");
+}
+
+TEST_F(AnswerFileTest, LearnedPairAfterAnOddLastLineStaysAPair) {
+    WriteFile(kSeededContent + "Bist du müde?"_w);  // no answer, not even a line end
+    LearnAnswer(dir.path(), "Wie alt bist du?", "Ich bin 30.");
+    EXPECT_EQ(FileContent(), kSeededContent + "Bist du müde?\r\n\r\nWie alt bist du?\r\nIch bin 30.\r\n"_w);
     EXPECT_EQ(Find("Wie alt bist du?").answer, "Ich bin 30.");
 }
 

@@ -158,7 +158,8 @@ TEST_F(DialogShellTest, UnsafeNamesAreRefusedAndAskedForAgain) {
     const std::string longest(251, 'x');  // with ".txt" exactly 255 bytes
     struct Case { std::string name; bool refused; };
     const Case cases[] = {
-        {"a/b", true}, {"..\\b", true}, {"Ha\tns", true}, {std::string("Ha\x7Fns"), true}, {".", true},
+        {"a/b", true}, {"..\\b", true}, {"Ha\tns", true}, {std::string("Ha\x7Fns"), true},
+        {std::string("Ha\x81ns"), true}, {".", true},
         {"..", true}, {longest + "y", true}, {std::string(126, '\xE4'), true},  // "ä" is 2 bytes on disk
         {longest, false}, {std::string(125, '\xE4'), false}, {"...", false}, {" ", false}, {"Jürgen"_w, false},
     };
@@ -219,6 +220,16 @@ TEST_F(DialogShellTest, LineBreaksInTheInputBecomeBlanksSoSavedLinesStayWhole) {
                                         "Magst du Katzen?", "Ja sehr gern."}));
     const std::vector<std::string> transcript = FileLines("Hans.txt");
     EXPECT_NE(std::find(transcript.begin(), transcript.end(), "Hans: Ja sehr gern."), transcript.end());
+}
+
+TEST_F(DialogShellTest, ControlBytesBecomeBlanksAndUndefinedBytesQuestionMarks) {
+    StartAs("Hans");
+    ui.Take();
+    shell->Turn("Ich\tsinge \x81gern\x01" "am\x7FWochenende.");
+    const std::vector<std::string> events = ui.Take();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[1], "line Hans: Ich singe ?gern am Wochenende.");
+    EXPECT_EQ(events[2].find_first_of("\t\x01\x7F\x81"), std::string::npos) << events[2];
 }
 
 TEST_F(DialogShellTest, FileErrorAbortsTheTurnWithoutReplyAndTheDialogGoesOn) {

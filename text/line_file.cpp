@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -44,22 +45,28 @@ private:
     int fd_;
 };
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return std::nullopt;
+// Reads from the start of an open regular file to its end.
+std::optional<std::string> ReadFromStart(int fd) {
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     std::string content;
     char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
         if (n == 0) return content;
         if (n < 0) {
             if (errno == EINTR) continue;
             return std::nullopt;
         }
         content.append(buffer, static_cast<std::size_t>(n));
+        offset += n;
     }
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return std::nullopt;
+    return ReadFromStart(fd.get());
 }
 
 // A file that is valid UTF-8 with non-ASCII bytes is UTF-8; anything else is Windows-1252.
@@ -94,6 +101,16 @@ std::string JoinLines(const std::vector<std::string>& lines) {
         content += kLineEnd;
     }
     return content;
+}
+
+bool HasNonAscii(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Lines appended to a file take its encoding; a file of plain ASCII has none yet, so
+// the new lines choose as a whole file would.
+bool AppendAsUtf8(std::string_view existing, std::string_view added) {
+    return HasNonAscii(existing) ? LooksLikeUtf8(existing) : LooksLikeUtf8(added);
 }
 
 // Writes everything, retrying short writes; false with errno set on failure.
@@ -142,12 +159,8 @@ void WriteAndRename(int rawFd, const std::filesystem::path& temporary, const std
 
 // True when the file's last line has no line end: lines appended to it would
 // otherwise be glued to that line.
-bool EndsInsideLine(int fd) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || info.st_size == 0) return false;
-    char last = 0;
-    if (::pread(fd, &last, 1, info.st_size - 1) != 1) return false;
-    return last != '\n' && last != '\r';
+bool EndsInsideLine(std::string_view content) {
+    return !content.empty() && content.back() != '\n' && content.back() != '\r';
 }
 
 }  // namespace
@@ -186,7 +199,11 @@ void WriteLinesReplacing(const std::filesystem::path& directory, std::string_vie
     int fd = -1;
     const std::filesystem::path temporary = CreateTemporaryFile(directory, fd);
     try {
-        WriteAndRename(fd, temporary, target, JoinLines(lines));
+        // Windows-1252 bytes that would read as UTF-8 ("Ã¤" reads as "ä") are written
+        // as UTF-8 instead, so that the file reads back as the lines that were written.
+        std::string content = JoinLines(lines);
+        if (LooksLikeUtf8(content)) content = Cp1252ToUtf8(content);
+        WriteAndRename(fd, temporary, target, content);
     } catch (const FileError&) {
         ::unlink(temporary.c_str());
         throw;
@@ -198,7 +215,11 @@ void AppendLines(const std::filesystem::path& directory, std::string_view name,
     const std::filesystem::path path = PathFor(directory, name);
     FileDescriptor fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0666));
     if (fd.get() < 0) ThrowFileError("Nicht zu öffnen:"_w, path, errno);
-    const std::string content = (EndsInsideLine(fd.get()) ? std::string(kLineEnd) : std::string()) + JoinLines(lines);
+    const std::optional<std::string> existing = ReadFromStart(fd.get());
+    if (!existing) ThrowFileError("Nicht zu lesen:", path, errno);
+    std::string added = JoinLines(lines);
+    if (AppendAsUtf8(*existing, added)) added = Cp1252ToUtf8(added);
+    const std::string content = (EndsInsideLine(*existing) ? std::string(kLineEnd) : std::string()) + added;
     ssize_t written = 0;
     do {
         written = ::write(fd.get(), content.data(), content.size());
