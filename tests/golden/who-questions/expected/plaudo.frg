@@ -1,4 +1,3 @@
-Wer sind Sie?
 Wie heißen Sie?
 Sind Sie ein Computer?
 Wer ist Konrad?
@@ -6,9 +5,10 @@ Wer ist Konrad Pfeiffer?
 Inwiefern willst du wissen, wer Konrad Pfeiffer ist?
 Wer ist klug?
 Wer ist schlau?
+Was ist die Hauptstadt von Frühling?
 Wer war Goethe?
 Wer ist Angela Merkel?
-Aus welchem Grund willst du wissen, wer Angela Merkel ist?
+Warum willst du wissen, wer Angela Merkel ist?
 Wer weiß das?
 Wem gehört das?
 Wessen Buch ist das?
