@@ -23,6 +23,8 @@ struct DialogState {
     Text SelfIntroduction = "Ich bin Fragolin, Konrads intelligentes Programm.";
     Text PartnerDescription = "Du bist mein Dialogpartner.";
     Text TranscriptFile;
+    // Set when this dialog created its transcript file: the file names no earlier partner.
+    bool TranscriptIsNew = false;
     Text QuestionListFile = "plaudo.frg";
     TextList QuestionList;
     TextList RecentInputs;   // newest first, at most 20

@@ -2,12 +2,13 @@
 // the top, and only ever appended to.
 #include "engine/answer_file.hpp"
 
-#include <fstream>
+#include <fcntl.h>
+
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "text/data_file.hpp"
 #include "text/line_file.hpp"
 #include "text/text.hpp"
 #include "engine/reply_engine.hpp"
@@ -59,10 +60,7 @@ bool CreateAnswerFile(const std::filesystem::path& directory) {
         return true;
     }
     // Only a check that the file can be opened: nothing is read at start.
-    const std::filesystem::path path = PathFor(directory, kAnswerFileName);
-    std::error_code ignored;
-    std::ifstream probe(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, ignored) || !probe.is_open()) ThrowUnreadable();
+    if (!OpenRegularFile(PathFor(directory, kAnswerFileName), O_RDONLY)) ThrowUnreadable();
     return false;
 }
 

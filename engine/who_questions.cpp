@@ -15,8 +15,9 @@ constexpr std::size_t kExtensionLength = 4;  // ".txt"
 // Puts the names of the transcript files of the working directory into the slots
 // and names them as a list: "Anna, Bernd und Carla!".
 void ListPartners(ReplyEngine& engine, TurnState& t) {
+    const DialogState& s = engine.s;
     const std::vector<std::string> files =
-        ListTextFiles(engine.services.workingDirectory, kSlotCount);
+        ListTextFiles(engine.services.workingDirectory, kSlotCount, s.TranscriptIsNew ? s.TranscriptFile : "");
     if (files.empty()) {
         engine.Append("Bisher habe ich mit niemandem geplaudert.");
         return;

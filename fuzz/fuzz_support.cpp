@@ -94,6 +94,10 @@ std::optional<std::string> SilentFrontEnd::AskPartnerName(std::string_view, std:
 
 void SilentFrontEnd::Watch(const DialogShell& shell) { shell_ = &shell; }
 
+void SilentFrontEnd::LoadTranscript(const FileLines& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) transcript.push_back(lines[i]);
+}
+
 void SilentFrontEnd::AppendTranscriptLine(std::string_view line) {
     transcript.emplace_back(line);
     if (shell_ != nullptr && shell_->Running()) questionList = shell_->State().QuestionList;

@@ -31,9 +31,8 @@ public:
 
     std::optional<std::string> AskPartnerName(std::string_view, std::string_view) override;
     void ShowMessage(std::string_view message) override { messages.emplace_back(message); }
-    void LoadTranscript(const std::vector<std::string>& lines) override { transcript = lines; }
+    void LoadTranscript(const FileLines& lines) override;
     void AppendTranscriptLine(std::string_view line) override;
-    std::vector<std::string> TranscriptLines() const override { return transcript; }
     void HideBrowser() override {}
     void Navigate(std::string_view) override {}
     void SetStatistics(std::string_view) override {}

@@ -1,13 +1,9 @@
 #include "shell/dialog_shell.hpp"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
+#include "text/data_file.hpp"
 #include "text/line_file.hpp"
 #include "text/text.hpp"
 #include "analysis/word_forms.hpp"
@@ -25,26 +21,25 @@ constexpr std::size_t kMaxFileNameBytes = 255;
 // What the transcript shows for a reply that no rule filled.
 constexpr std::string_view kSilentReply = "...";
 
-// Creates and removes a scratch file: a directory that cannot take one cannot
-// take the transcript either, and the dialog had better not start.
-void CheckWritable(const std::filesystem::path& directory) {
-    std::string probe = (directory / ".fragolin-XXXXXX").string();
-    const int fd = mkstemp(probe.data());
-    if (fd < 0) {
-        throw FileError(std::string("Im Arbeitsverzeichnis kann keine Datei angelegt werden (") +
-                        std::strerror(errno) + ").");
-    }
-    close(fd);
-    unlink(probe.c_str());
-}
+// What a failed save may cost, said after the reason.
+constexpr std::string_view kLinesMayBeMissing = " Die neuen Zeilen dieses Dialogs fehlen darin womöglich."_w;
+constexpr std::string_view kLearningMayBeMissing = " Was dieser Dialog gelernt hat, fehlt darin womöglich."_w;
 
-// The lines of a file that exists; a file that exists but cannot be read is an
-// error, so that the end of the dialog never overwrites what it could not load.
-std::optional<TextList> ReadExisting(const std::filesystem::path& directory, std::string_view name) {
-    if (!FileExists(directory, name)) return std::nullopt;
-    std::optional<TextList> lines = ReadLines(directory, name);
-    if (!lines) throw FileError("Die Datei " + std::string(name) + " kann nicht gelesen werden.");
-    return lines;
+// The list on disk with the changes this dialog made since its last save: the
+// questions it took from the front are removed (the first equal entry each), the
+// questions it added are appended. Another dialog's changes in between stay.
+TextList MergeQuestionList(TextList onDisk, const TextList& saved, const TextList& now) {
+    std::size_t taken = 0;
+    while (taken < saved.size() &&
+           !(now.size() >= saved.size() - taken && std::equal(saved.begin() + taken, saved.end(), now.begin()))) {
+        ++taken;
+    }
+    for (std::size_t i = 0; i < taken; ++i) {
+        const auto found = std::find(onDisk.begin(), onDisk.end(), saved[i]);
+        if (found != onDisk.end()) onDisk.erase(found);
+    }
+    onDisk.insert(onDisk.end(), now.begin() + (saved.size() - taken), now.end());
+    return onDisk;
 }
 
 }  // namespace
@@ -106,50 +101,65 @@ bool DialogShell::Start() {
     }
     state_ = NewDialogState(*name);
     try {
-        CheckWritable(directory_);
-        if (CreateAnswerFile(directory_)) {
-            ui_.ShowMessage("Frage-Antwort-Datei " + std::string(kAnswerFileName) + " wird angelegt");
-        }
-        state_.QuestionList = ReadExisting(directory_, state_.QuestionListFile).value_or(TextList{});
+        OpenDataFiles();
         LoadTranscriptOrGreet();
-        ui_.AppendTranscriptLine("");
+        AddLine("");
         WriteHeader();
         PutOpeningLine();
+        WriteJournal();
     } catch (...) {
         state_.PartnerName.clear();  // not started: nothing to save at the end
+        if (journal_) journal_->Abandon();
+        journal_.reset();
         throw;
     }
+    if (state_.QuestionList != savedQuestionList_) SaveQuestionList();
     return true;
 }
 
+// The partner's transcript is locked first, so that a second dialog with the same
+// partner is refused before it touches any other file.
+void DialogShell::OpenDataFiles() {
+    RemoveStaleTemporaryFiles(directory_);
+    CheckDirectoryWritable(directory_);
+    journal_.emplace(PathFor(directory_, state_.TranscriptFile));
+    state_.TranscriptIsNew = journal_->Created();
+    if (CreateAnswerFile(directory_)) {
+        ui_.ShowMessage("Frage-Antwort-Datei " + std::string(kAnswerFileName) + " wird angelegt");
+    }
+    // A file that exists but cannot be read stops the start, so that no later save
+    // overwrites what could not be loaded.
+    state_.QuestionList = ReadLinesIfPresent(directory_, state_.QuestionListFile).value_or(TextList{});
+    savedQuestionList_ = state_.QuestionList;
+}
+
 void DialogShell::LoadTranscriptOrGreet() {
-    if (const std::optional<TextList> earlier = ReadExisting(directory_, state_.TranscriptFile)) {
-        ui_.LoadTranscript(*earlier);
+    // An empty file holds no earlier dialog (a dialog killed as it began leaves one).
+    if (const FileLines earlier = journal_->TakeEarlierLines(); !earlier.empty()) {
+        ui_.LoadTranscript(earlier);
         return;
     }
-    ui_.AppendTranscriptLine("Hallo " + state_.PartnerName + ". " + state_.SelfIntroduction);
-    ui_.AppendTranscriptLine(
-        "Ich möchte mich mit dir unterhalten, um dir meine Intelligenz zu beweisen. "_w
-        "Ich will auch wissen, ob du Mensch oder Maschine bist.");
-    ui_.AppendTranscriptLine("-> Bitte das Eingabefeld benutzen und mit ENTER abschließen!"_w);
-    ui_.AppendTranscriptLine(" Ich bitte auch darum, Groß- und Kleinschreibung zu beachten!"_w);
+    AddLine("Hallo " + state_.PartnerName + ". " + state_.SelfIntroduction);
+    AddLine("Ich möchte mich mit dir unterhalten, um dir meine Intelligenz zu beweisen. "_w
+            "Ich will auch wissen, ob du Mensch oder Maschine bist.");
+    AddLine("-> Bitte das Eingabefeld benutzen und mit ENTER abschließen!"_w);
+    AddLine(" Ich bitte auch darum, Groß- und Kleinschreibung zu beachten!"_w);
 }
 
 void DialogShell::WriteHeader() {
     const LocalDateTime now = clock_.Now();
-    ui_.AppendTranscriptLine("   Dialog vom " + std::to_string(now.Day) + ". " + std::string(MonthName(now)) +
-                             " " + std::to_string(now.Year) + ", " + ShortTime(now) + " ");
+    AddLine("   Dialog vom " + std::to_string(now.Day) + ". " + std::string(MonthName(now)) +
+            " " + std::to_string(now.Year) + ", " + ShortTime(now) + " ");
 }
 
 void DialogShell::PutOpeningLine() {
     if (state_.QuestionList.empty()) {
-        ui_.AppendTranscriptLine(state_.BotPrefix + "Nun " + state_.PartnerName +
-                                 ", lass uns mit der Unterhaltung beginnen.");
+        AddLine(state_.BotPrefix + "Nun " + state_.PartnerName + ", lass uns mit der Unterhaltung beginnen.");
         return;
     }
     state_.PendingQuestion = state_.QuestionList.front();
     state_.QuestionList.erase(state_.QuestionList.begin());
-    ui_.AppendTranscriptLine(state_.BotPrefix + state_.PendingQuestion);
+    AddLine(state_.BotPrefix + state_.PendingQuestion);
 }
 
 void DialogShell::Turn(std::string_view typed) {
@@ -159,23 +169,67 @@ void DialogShell::Turn(std::string_view typed) {
     // other control byte; a byte Windows-1252 leaves undefined becomes "?".
     state_.InputLine = StorableLine(typed);
     ui_.HideBrowser();
-    ui_.AppendTranscriptLine(state_.PartnerPrefix + state_.InputLine);
+    AddLine(state_.PartnerPrefix + state_.InputLine);
     try {
         engine_.ComposeReply();
     } catch (const FileError& error) {
         // The turn gives no reply; the dialog goes on.
-        ui_.ShowMessage(error.what());
+        WriteJournal();
+        ReportFailure(error, kLearningMayBeMissing);
         ShowStatistics();
         return;
     }
     PolishReply(state_);
-    ui_.AppendTranscriptLine(state_.BotPrefix + (state_.Answer.empty() ? Text(kSilentReply) : state_.Answer));
+    AddLine(state_.BotPrefix + (state_.Answer.empty() ? Text(kSilentReply) : state_.Answer));
+    WriteJournal();
+    if (state_.QuestionList != savedQuestionList_) SaveQuestionList();
     if (state_.EndDialog) {
         End();
         ui_.Close();
     }
     OpenRequestedPage();
     ShowStatistics();
+}
+
+void DialogShell::AddTranscriptLine(std::string_view line) {
+    if (!Running()) return;
+    AddLine(line);
+    WriteJournal();
+}
+
+// A transcript line: shown at once, saved with the others of its turn.
+void DialogShell::AddLine(std::string_view line) {
+    ui_.AppendTranscriptLine(line);
+    journal_->Add(line);
+}
+
+// One write per turn; a failure is reported once, and the lines wait for the next turn.
+void DialogShell::WriteJournal() {
+    const bool wasBehind = journal_->Behind();
+    try {
+        journal_->Write();
+    } catch (const FileError& error) {
+        if (!wasBehind) ReportFailure(error, kLinesMayBeMissing);
+        saveFailed_ = true;
+    }
+}
+
+// The changes since the last save, applied to what is on disk under the directory's lock.
+void DialogShell::SaveQuestionList() {
+    try {
+        const DirectoryLock lock(directory_);
+        const TextList onDisk = ReadLinesIfPresent(directory_, state_.QuestionListFile).value_or(TextList{});
+        WriteLinesReplacing(directory_, state_.QuestionListFile,
+                            MergeQuestionList(onDisk, savedQuestionList_, state_.QuestionList));
+        savedQuestionList_ = state_.QuestionList;
+    } catch (const FileError& error) {
+        ReportFailure(error, kLearningMayBeMissing);
+    }
+}
+
+void DialogShell::ReportFailure(const FileError& error, std::string_view consequence) {
+    ui_.ShowError(error.what() + std::string(consequence));
+    saveFailed_ = true;
 }
 
 void DialogShell::OpenRequestedPage() {
@@ -192,24 +246,21 @@ void DialogShell::ShowStatistics() { ui_.SetStatistics(StatisticsCaption(state_)
 
 void DialogShell::End() {
     if (!Running()) return;
-    Save(state_.QuestionListFile, state_.QuestionList);
-    const bool transcriptSaved = Save(state_.TranscriptFile, ui_.TranscriptLines());
+    SaveQuestionList();
+    WriteJournal();
+    bool transcriptSaved = !journal_->Behind();
+    try {
+        journal_->Close();
+    } catch (const FileError& error) {
+        ReportFailure(error, kLinesMayBeMissing);
+        transcriptSaved = false;
+    }
+    journal_.reset();
     state_.PartnerName.clear();
     if (transcriptSaved) ui_.ShowMessage("Dialog wird als Datei " + state_.TranscriptFile + " gespeichert.");
     state_.RecentInputs.clear();
     state_.QuestionList.clear();
     state_.RecentAnswers.clear();
-}
-
-bool DialogShell::Save(std::string_view name, const TextList& lines) {
-    try {
-        WriteLinesReplacing(directory_, name, lines);
-        return true;
-    } catch (const FileError& error) {
-        ui_.ShowMessage(error.what());
-        saveFailed_ = true;
-        return false;
-    }
 }
 
 }  // namespace fragolin

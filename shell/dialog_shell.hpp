@@ -10,6 +10,7 @@
 #include "engine/reply_engine.hpp"
 #include "core/services.hpp"
 #include "core/settings.hpp"
+#include "text/transcript_journal.hpp"
 
 namespace fragolin {
 
@@ -21,28 +22,37 @@ public:
     // The start of the dialog. False when no name was given: the program ends
     // at once and no file has been touched. Throws FileError when the working
     // directory cannot be written or a file of the dialog cannot be read or
-    // created; the dialog has not started then and nothing will be saved.
+    // created, and PartnerBusy when a dialog with the same partner is running;
+    // the dialog has not started then and may be started again.
     bool Start();
 
     // One press of Enter with the text of the input line (Windows-1252).
     void Turn(std::string_view typed);
 
-    // The end of the dialog: saves question list and transcript. Runs once.
+    // A line the front end adds to the transcript between turns (the title of a page
+    // the browser shows); it is saved at once.
+    void AddTranscriptLine(std::string_view line);
+
+    // The end of the dialog: saves the question list and closes the transcript. Runs once.
     void End();
 
     bool Running() const { return !state_.PartnerName.empty(); }
-    // True when the end of the dialog could not save a file (its message was shown).
+    // True when a file of the dialog could not be saved or read during the dialog
+    // (its message was shown); the program then ends with status 1.
     bool SaveFailed() const { return saveFailed_; }
     const DialogState& State() const { return state_; }
 
 private:
+    void OpenDataFiles();
     void LoadTranscriptOrGreet();
     void WriteHeader();
     void PutOpeningLine();
-    void ComposeAndShowReply();
+    void AddLine(std::string_view line);
+    void WriteJournal();
+    void SaveQuestionList();
     void OpenRequestedPage();
     void ShowStatistics();
-    bool Save(std::string_view name, const TextList& lines);
+    void ReportFailure(const FileError& error, std::string_view consequence);
 
     FrontEnd& ui_;
     const Settings& settings_;
@@ -50,6 +60,9 @@ private:
     DialogState state_;
     ReplyEngine engine_;
     std::filesystem::path directory_;
+    std::optional<TranscriptJournal> journal_;
+    // The question list as last saved; a save applies only what changed since.
+    TextList savedQuestionList_;
     bool saveFailed_ = false;
 };
 

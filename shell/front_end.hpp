@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "text/file_lines.hpp"
 
 namespace fragolin {
 
@@ -15,12 +16,15 @@ public:
     // The modal name dialog. Nothing when cancelled or when input has ended.
     virtual std::optional<std::string> AskPartnerName(std::string_view caption,
                                                       std::string_view prompt) = 0;
-    // A modal message (or an error report).
+    // A modal message.
     virtual void ShowMessage(std::string_view message) = 0;
-    // The earlier transcript, loaded at start.
-    virtual void LoadTranscript(const std::vector<std::string>& lines) = 0;
+    // A failure the user must learn of (a file that could not be saved); the terminal
+    // writes it to standard error.
+    virtual void ShowError(std::string_view message) { ShowMessage(message); }
+    // The earlier transcript at start, as read from its file: the front end takes the
+    // lines it shows and keeps no copy of the rest.
+    virtual void LoadTranscript(const FileLines& lines) = 0;
     virtual void AppendTranscriptLine(std::string_view line) = 0;
-    virtual std::vector<std::string> TranscriptLines() const = 0;
     virtual void HideBrowser() = 0;
     virtual void Navigate(std::string_view url) = 0;
     virtual void SetStatistics(std::string_view caption) = 0;

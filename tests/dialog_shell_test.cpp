@@ -1,5 +1,6 @@
 // The dialog shell: start and end of a dialog, the name check and the turn cycle.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <deque>
@@ -9,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/answer_file.hpp"
 #include "text/line_file.hpp"
 #include "shell/dialog_shell.hpp"
 #include "support/fakes.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/temp_dir.hpp"
 #include "text/windows1252.hpp"
 
@@ -33,15 +36,15 @@ public:
         return name;
     }
     void ShowMessage(std::string_view message) override { events.push_back("message " + std::string(message)); }
-    void LoadTranscript(const std::vector<std::string>& lines) override {
-        transcript = lines;
+    void LoadTranscript(const FileLines& lines) override {
+        transcript.clear();
+        for (std::size_t i = 0; i < lines.size(); ++i) transcript.push_back(lines[i]);
         events.push_back("load " + std::to_string(lines.size()));
     }
     void AppendTranscriptLine(std::string_view line) override {
         transcript.emplace_back(line);
         events.push_back("line " + std::string(line));
     }
-    std::vector<std::string> TranscriptLines() const override { return transcript; }
     void HideBrowser() override { events.push_back("hide"); }
     void Navigate(std::string_view url) override { events.push_back("navigate " + std::string(url)); }
     void SetStatistics(std::string_view caption) override { events.push_back("statistics " + std::string(caption)); }
@@ -285,6 +288,158 @@ TEST_F(DialogShellTest, ArticleIsOpenedBeforeTheWeatherAndEachRequestIsCleared) 
     EXPECT_EQ(std::count(events.begin(), events.end(), "navigate " + settings.WeatherPageUrl), 1);
     EXPECT_FALSE(state.ArticleRequest);
     EXPECT_FALSE(state.WeatherRequest);
+}
+
+// ---- The files: the transcript as a journal, locks, full disk, what is no file ----
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+std::string CrLfLines(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+TEST_F(DialogShellTest, TranscriptFileHoldsEveryTurnAsSoonAsItEnds) {
+    StartAs("Hans");
+    EXPECT_EQ(ReadBytes(dir.path() / "Hans.txt"), CrLfLines(ui.transcript));
+    shell->Turn("Wie geht es dir?");
+    EXPECT_EQ(ReadBytes(dir.path() / "Hans.txt"), CrLfLines(ui.transcript));
+    shell->End();
+    EXPECT_EQ(ReadBytes(dir.path() / "Hans.txt"), CrLfLines(ui.transcript));
+}
+
+TEST_F(DialogShellTest, EarlierTranscriptKeepsItsBytesAndNewLinesFollowItsEncoding) {
+    struct Case { std::string earlier; std::string expectedLine; std::string lineEnd; };
+    const Case cases[] = {
+        {"Hans: Grüße\r\n"_w, "Hans: Grüße"_w, "\r\n"},
+        {"Hans: \xD0\x97\xD0\xB4\xD1\x80\xD0\xB0\xD0\xB2\xD1\x81\xD1\x82\xD0\xB2\xD1\x83\xD0\xB9\xD1\x82\xD0\xB5 \xF0\x9F\x98\x80\n",
+         "Hans: Gr\xC3\xBC\xC3\x9F" "e", "\n"},
+        {"Hans: ohne Zeilenende", "Hans: Grüße"_w, "\r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(dir.path() / "Hans.txt", c.earlier);
+        ui = FakeFrontEnd{};
+        StartAs("Hans");
+        shell->Turn("Grüße"_w);
+        shell->End();
+        const std::string bytes = ReadBytes(dir.path() / "Hans.txt");
+        ASSERT_TRUE(bytes.starts_with(c.earlier)) << c.earlier;
+        const std::string added = bytes.substr(c.earlier.size());
+        const std::string separator = c.earlier.ends_with("\n") ? "" : c.lineEnd;
+        EXPECT_TRUE(added.starts_with(separator + c.lineEnd + "   Dialog vom ")) << testing::PrintToString(added);
+        EXPECT_NE(added.find(c.lineEnd + c.expectedLine + c.lineEnd), std::string::npos) << testing::PrintToString(added);
+        EXPECT_TRUE(added.ends_with(c.lineEnd)) << testing::PrintToString(added);
+    }
+}
+
+TEST_F(DialogShellTest, SymlinkedTranscriptStaysALinkAndItsTargetGrows) {
+    std::filesystem::create_directory(dir.path() / "real");
+    WriteBytes(dir.path() / "real" / "hans.txt", "Hans: Hallo.\r\n");
+    std::filesystem::create_symlink("real/hans.txt", dir.path() / "Hans.txt");
+    StartAs("Hans");
+    shell->End();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "Hans.txt"));
+    EXPECT_EQ(ReadBytes(dir.path() / "real" / "hans.txt"), CrLfLines(ui.transcript));
+}
+
+TEST_F(DialogShellTest, EmptyTranscriptFileHoldsNoEarlierDialogSoTheGreetingComes) {
+    WriteBytes(dir.path() / "Hans.txt", "");
+    StartAs("Hans");
+    EXPECT_EQ(ui.transcript.front(), kGreeting.front().substr(5));
+}
+
+TEST_F(DialogShellTest, SecondDialogWithTheSamePartnerIsRefusedWhileTheFirstRuns) {
+    StartAs("Hans");
+    const std::string before = ReadBytes(dir.path() / "Hans.txt");
+    FakeFrontEnd secondUi;
+    secondUi.names = {"Hans", "Hans"};
+    DialogShell second(secondUi, settings, clock, random, dir.path());
+    try {
+        second.Start();
+        ADD_FAILURE() << "the second dialog started";
+    } catch (const PartnerBusy& busy) {
+        EXPECT_NE(std::string(busy.what()).find("Hans.txt"), std::string::npos) << busy.what();
+    }
+    EXPECT_FALSE(second.Running());
+    EXPECT_EQ(ReadBytes(dir.path() / "Hans.txt"), before);
+
+    shell->End();
+    EXPECT_TRUE(second.Start());
+}
+
+TEST_F(DialogShellTest, TwoPartnersInOneDirectoryBothKeepWhatTheyLearned) {
+    WriteLinesReplacing(dir.path(), "plaudo.frg", {"Magst du Katzen?", "Wo wohnst du?"});
+    StartAs("Hans");
+    FakeFrontEnd gretesUi;
+    gretesUi.names = {"Grete"};
+    DialogShell grete(gretesUi, settings, clock, random, dir.path());
+    ASSERT_TRUE(grete.Start());
+    EXPECT_EQ(grete.State().PendingQuestion, "Wo wohnst du?");  // Hans took the first one
+
+    shell->Turn("Ja, sehr.");
+    grete.Turn("In Berlin.");
+    shell->Turn("Sind Katzen Tiere?");
+    grete.Turn("Ist Berlin eine Stadt?");
+    grete.End();
+    shell->End();
+
+    std::vector<std::string> questions = FileLines("plaudo.frg");
+    std::sort(questions.begin(), questions.end());
+    EXPECT_EQ(questions, (std::vector<std::string>{"Ist Berlin eine Stadt?", "Sind Katzen Tiere?"}));
+    const std::vector<std::string> pairs = FileLines("plaudo.ant");
+    for (const std::vector<std::string>& pair : {std::vector<std::string>{"Magst du Katzen?", "Ja, sehr."},
+                                                std::vector<std::string>{"Wo wohnst du?", "In Berlin."}}) {
+        EXPECT_NE(std::search(pairs.begin(), pairs.end(), pair.begin(), pair.end()), pairs.end()) << pair[0];
+    }
+}
+
+TEST_F(DialogShellTest, FullDiskKeepsTheEarlierTranscriptAndTheLinesComeWhenThereIsRoomAgain) {
+    const std::string earlier = CrLfLines({"Hans: Hallo.", "Fragolin: Hallo Hans."});
+    WriteBytes(dir.path() / "Hans.txt", earlier);
+    CreateAnswerFile(dir.path());
+    {
+        FileSizeLimit limit(earlier.size() + 10);
+        StartAs("Hans");
+        EXPECT_EQ(ReadBytes(dir.path() / "Hans.txt"), earlier);
+    }
+    const std::vector<std::string> events = ui.Take();
+    const auto failure = std::find_if(events.begin(), events.end(), [](const std::string& e) {
+        return e.find("Hans.txt") != std::string::npos && e.find("fehlen darin") != std::string::npos;
+    });
+    EXPECT_NE(failure, events.end()) << testing::PrintToString(events);
+    EXPECT_TRUE(shell->SaveFailed());
+
+    shell->Turn("Wie geht es dir?");
+    shell->End();
+    EXPECT_EQ(ReadBytes(dir.path() / "Hans.txt"), CrLfLines(ui.transcript));
+    EXPECT_TRUE(shell->SaveFailed());
+}
+
+TEST_F(DialogShellTest, FifoInPlaceOfAFileStopsTheStartAtOnce) {
+    for (const char* name : {"Hans.txt", "plaudo.frg", "plaudo.ant"}) {
+        TempDir fresh;
+        ASSERT_EQ(::mkfifo((fresh.path() / name).c_str(), 0600), 0);
+        ui = FakeFrontEnd{};
+        ui.names = {"Hans"};
+        DialogShell fifo(ui, settings, clock, random, fresh.path());
+        try {
+            fifo.Start();
+            ADD_FAILURE() << name << ": started";
+        } catch (const FileError& error) {
+            EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+        }
+        EXPECT_FALSE(fifo.Running());
+        EXPECT_TRUE(std::filesystem::is_fifo(fresh.path() / name));
+    }
 }
 
 // ---- The reply's finish: capital letter and repetition mark ----

@@ -1,14 +1,13 @@
 // Line files: line ends, encodings, safe replacing, atomic appending, listing.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "text/line_file.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/temp_dir.hpp"
 #include "text/windows1252.hpp"
 
@@ -110,28 +109,6 @@ TEST_F(LineFileTest, WriteReplacesTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(ReadRaw("Hans.txt"), "");
     EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{"Hans.txt"}));
 }
-
-// Limits the size of files this process may write, so a write fails even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limited = old_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(LineFileTest, ReplacementKeepsThePermissions) {
     WriteRaw("Hans.txt", "old\r\n");

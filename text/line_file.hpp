@@ -29,6 +29,11 @@ bool FileExists(const std::filesystem::path& directory, std::string_view name);
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& directory,
                                                   std::string_view name);
 
+// Like ReadLines, but only a missing file gives nothing: a file that cannot be read,
+// or is no regular file, throws FileError naming it and saying why.
+std::optional<std::vector<std::string>> ReadLinesIfPresent(const std::filesystem::path& directory,
+                                                           std::string_view name);
+
 // Writes all lines as Windows-1252 with CR LF through a temporary file in the same
 // directory, which replaces the old file only once fully written. Lines whose bytes
 // would read as UTF-8 are written as UTF-8, so they read back the same. Throws FileError.
@@ -44,6 +49,8 @@ void AppendLines(const std::filesystem::path& directory, std::string_view name,
 
 // Names (8-bit, with extension) of the regular, non-hidden files ending in ".txt",
 // in the order the directory gives, at most limit of them. Never throws.
-std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit);
+// A name equal to skip is left out.
+std::vector<std::string> ListTextFiles(const std::filesystem::path& directory, std::size_t limit,
+                                       std::string_view skip = {});
 
 }  // namespace fragolin

@@ -104,21 +104,25 @@ public:
     virtual std::optional<std::string> Read(std::string_view prompt) = 0;
 };
 
-// Standard input from a pipe or a file: plain lines, no prompt.
+// Standard input from a pipe or a file: plain lines, no prompt. Each byte is looked
+// at once for a line end, so a line of any length is read in linear time.
 class PlainLineReader final : public LineReader {
 public:
     explicit PlainLineReader(int wakeFd) : wakeFd_(wakeFd) {}
 
     std::optional<std::string> Read(std::string_view) override {
         while (!EndSignals::Raised()) {
-            if (const std::size_t end = buffer_.find('\n'); end != std::string::npos) {
-                std::string line = buffer_.substr(0, end);
-                buffer_.erase(0, end + 1);
-                return Converted(line);
+            if (const std::size_t end = buffer_.find('\n', scanned_); end != std::string::npos) {
+                std::string line = buffer_.substr(start_, end - start_);
+                start_ = scanned_ = end + 1;
+                return Converted(std::move(line));
             }
+            scanned_ = buffer_.size();
             if (ended_) {
-                if (buffer_.empty()) return std::nullopt;
-                return Converted(std::exchange(buffer_, {}));
+                if (start_ == buffer_.size()) return std::nullopt;
+                std::string line = buffer_.substr(start_);
+                start_ = scanned_ = buffer_.size();
+                return Converted(std::move(line));
             }
             Fill();
         }
@@ -127,8 +131,12 @@ public:
 
 private:
     void Fill() {
+        // Only the unfinished line is kept, and moved to the front.
+        buffer_.erase(0, start_);
+        scanned_ -= start_;
+        start_ = 0;
         if (!WaitForInput(wakeFd_)) return;
-        char chunk[4096];
+        char chunk[65536];
         const ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
         if (count > 0) {
             buffer_.append(chunk, static_cast<std::size_t>(count));
@@ -144,6 +152,8 @@ private:
 
     int wakeFd_;
     std::string buffer_;
+    std::size_t start_ = 0;    // where the next line begins
+    std::size_t scanned_ = 0;  // bytes from here on have not been searched for a line end
     bool ended_ = false;
 };
 
@@ -230,6 +240,12 @@ public:
 
 // ---- The front end ------------------------------------------------------------
 
+void ReportError(std::string_view message) {
+    const std::string text = "fragolin: " + Cp1252ToUtf8(message) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+
 int TerminalRows() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
@@ -242,6 +258,7 @@ public:
 
     std::optional<std::string> AskPartnerName(std::string_view, std::string_view prompt) override {
         if (!atTerminal_) WriteLine(prompt);
+        std::fflush(stdout);
         std::optional<std::string> name = reader_.Read(atTerminal_ ? Cp1252ToUtf8(prompt) + " " : "");
         if (name) {
             const DialogState named = NewDialogState(*name);
@@ -254,6 +271,7 @@ public:
     // The partner's next line. At a terminal the prompt is the partner's prefix,
     // so the typed line already stands on screen as the partner's transcript line.
     std::optional<std::string> ReadInput() {
+        std::fflush(stdout);  // the turn's output goes out at once, in one piece
         std::optional<std::string> typed = reader_.Read(Cp1252ToUtf8(partnerPrefix_));
         typedLineOnScreen_ = typed && atTerminal_;
         return typed;
@@ -261,8 +279,13 @@ public:
 
     void ShowMessage(std::string_view message) override { WriteNotice(message); }
 
-    void LoadTranscript(const std::vector<std::string>& lines) override {
-        transcript_ = lines;
+    // On standard error, after what standard output holds so far.
+    void ShowError(std::string_view message) override {
+        std::fflush(stdout);
+        ReportError(message);
+    }
+
+    void LoadTranscript(const FileLines& lines) override {
         std::size_t first = 0;
         const auto screenful = static_cast<std::size_t>(std::max(TerminalRows() - 8, 4));
         if (atTerminal_ && lines.size() > screenful) {
@@ -273,11 +296,9 @@ public:
     }
 
     void AppendTranscriptLine(std::string_view line) override {
-        transcript_.emplace_back(line);
         if (!std::exchange(typedLineOnScreen_, false)) WriteLine(line);
     }
 
-    std::vector<std::string> TranscriptLines() const override { return transcript_; }
     void HideBrowser() override {}
     void Navigate(std::string_view url) override { WriteNotice(url); }
     void SetStatistics(std::string_view caption) override { WriteNotice(caption); }
@@ -288,7 +309,6 @@ private:
     static void WriteLine(std::string_view line) {
         const std::string utf8 = Cp1252ToUtf8(line) + "\n";
         std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-        std::fflush(stdout);
     }
 
     // A line that is no transcript line: one line, and never mistaken for one.
@@ -308,23 +328,19 @@ private:
 
     LineReader& reader_;
     bool atTerminal_;
-    std::vector<std::string> transcript_;
     std::string partnerPrefix_;
     std::string botPrefix_;
     bool typedLineOnScreen_ = false;
     bool closed_ = false;
 };
 
-void ReportStartFailure(std::string_view problem) {
-    const std::string text = Cp1252ToUtf8("fragolin: Der Dialog kann nicht beginnen: " + std::string(problem)) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
 }  // namespace
 
 int RunTerminalDialog(const Options& options) {
     const EndSignals signals;
     const bool atTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    // Output to a pipe or file goes out once per turn, in large pieces.
+    if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     std::unique_ptr<LineReader> reader;
     if (atTerminal) {
         reader = std::make_unique<EditingLineReader>(signals.WakeFd());
@@ -338,7 +354,8 @@ int RunTerminalDialog(const Options& options) {
     try {
         if (!shell.Start()) return 0;
     } catch (const FileError& error) {
-        ReportStartFailure(error.what());
+        std::fflush(stdout);
+        ReportError("Der Dialog kann nicht beginnen: " + std::string(error.what()));
         return 1;
     }
     while (shell.Running() && !ui.Closed()) {

@@ -39,7 +39,7 @@ void BrowserWindow::OnNavigationComplete(bool ok) {
     if (!ok) return;
     const QString title = pageView->title();
     if (windowTitle() != title)
-        mainWindow_.AppendLine(QStringLiteral("  Im Internet-Fenster wird die Seite ") + title +
+        mainWindow_.AddTranscriptLine(QStringLiteral("  Im Internet-Fenster wird die Seite ") + title +
                           QStringLiteral(" angezeigt."));
     setWindowTitle(title);
 }

@@ -181,6 +181,10 @@ void MainWindow::AppendLine(const QString& line) {
     transcriptBox->ensureCursorVisible();
 }
 
+void MainWindow::AddTranscriptLine(const QString& line) {
+    shell_.AddTranscriptLine(ToCp1252(line));
+}
+
 std::optional<std::string> MainWindow::AskPartnerName(std::string_view caption,
                                                   std::string_view prompt) {
     bool accepted = false;
@@ -196,11 +200,14 @@ void MainWindow::ShowMessage(std::string_view message) {
     box.exec();
 }
 
-void MainWindow::LoadTranscript(const std::vector<std::string>& lines) {
-    QStringList text;
-    text.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& line : lines) text.append(ToQString(line));
-    transcriptBox->setPlainText(text.join(QChar(u'\n')));
+// The box holds the whole earlier transcript, built line by line into one text.
+void MainWindow::LoadTranscript(const FileLines& lines) {
+    QString text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text.append(QChar(u'\n'));
+        text.append(ToQString(lines[i]));
+    }
+    transcriptBox->setPlainText(text);
     hasLines_ = !lines.empty();
 }
 

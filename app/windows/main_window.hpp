@@ -45,6 +45,8 @@ public:
     void AttachBrowser(BrowserWindow& browserWindow) { browserWindow_ = &browserWindow; }
     // Appends one line to the transcript box and scrolls to it.
     void AppendLine(const QString& line);
+    // A transcript line from outside a turn (the page the browser shows): shown and saved.
+    void AddTranscriptLine(const QString& line);
 
     const DialogShell& Shell() const { return shell_; }
 
@@ -52,9 +54,10 @@ public:
     std::optional<std::string> AskPartnerName(std::string_view caption,
                                               std::string_view prompt) override;
     void ShowMessage(std::string_view message) override;
-    void LoadTranscript(const std::vector<std::string>& lines) override;
+    void LoadTranscript(const FileLines& lines) override;
     void AppendTranscriptLine(std::string_view line) override;
-    std::vector<std::string> TranscriptLines() const override;
+    // The lines the transcript box shows.
+    std::vector<std::string> TranscriptLines() const;
     void HideBrowser() override;
     void Navigate(std::string_view url) override;
     void SetStatistics(std::string_view caption) override;

@@ -81,11 +81,17 @@ int RunWindowDialog(int argc, char** argv, const Options& options) {
     SystemClock clock;
     SeededRandom random(options.seed ? *options.seed : ClockSeed());
     MainWindow mainWindow(options.settings, clock, random, std::filesystem::current_path());
-    try {
-        if (!mainWindow.StartDialog()) return 0;
-    } catch (const FileError& error) {
-        mainWindow.ShowMessage(std::string("Der Dialog kann nicht beginnen: ") + error.what());
-        return 1;
+    // A partner who is already in a dialog elsewhere is told so, and the name is asked again.
+    for (;;) {
+        try {
+            if (!mainWindow.StartDialog()) return 0;
+            break;
+        } catch (const PartnerBusy& busy) {
+            mainWindow.ShowMessage(busy.what());
+        } catch (const FileError& error) {
+            mainWindow.ShowMessage(std::string("Der Dialog kann nicht beginnen: ") + error.what());
+            return 1;
+        }
     }
     BrowserWindow browserWindow(mainWindow);
     mainWindow.AttachBrowser(browserWindow);

@@ -42,15 +42,14 @@ inline std::map<std::string, std::string> FilesIn(const std::filesystem::path& f
     return files;
 }
 
-// A front end that only keeps the transcript; the files are what a golden dialog keeps.
+// A front end that shows nothing; the files are what a golden dialog keeps.
 class GoldenFrontEnd final : public FrontEnd {
 public:
     explicit GoldenFrontEnd(std::string name) : name_(std::move(name)) {}
     std::optional<std::string> AskPartnerName(std::string_view, std::string_view) override { return name_; }
     void ShowMessage(std::string_view) override {}
-    void LoadTranscript(const std::vector<std::string>& lines) override { transcript_ = lines; }
-    void AppendTranscriptLine(std::string_view line) override { transcript_.emplace_back(line); }
-    std::vector<std::string> TranscriptLines() const override { return transcript_; }
+    void LoadTranscript(const FileLines&) override {}
+    void AppendTranscriptLine(std::string_view) override {}
     void HideBrowser() override {}
     void Navigate(std::string_view) override {}
     void SetStatistics(std::string_view) override {}
@@ -58,7 +57,6 @@ public:
 
 private:
     std::string name_;
-    std::vector<std::string> transcript_;
 };
 
 // "--- Hans 2026-12-24 09:30": the partner and the time of a dialog.

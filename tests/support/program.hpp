@@ -12,7 +12,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -36,11 +38,19 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// Where and how the program runs, when a test needs more than the defaults.
+struct ProgramSetup {
+    std::filesystem::path work;          // empty: a working directory of its own
+    std::function<void()> beforeExec;    // runs in the child, in the working directory
+};
+
 // The program running in a working directory of its own; its output goes to files
 // beside that directory, so the directory holds only what the program writes.
 class Program {
 public:
-    explicit Program(std::vector<std::string> arguments = {"--console"}, bool removeDirectory = false) {
+    explicit Program(std::vector<std::string> arguments = {"--console"}, bool removeDirectory = false,
+                     const ProgramSetup& setup = {}) {
+        if (!setup.work.empty()) work_ = setup.work;
         std::filesystem::create_directories(work_);
         int input[2];
         if (pipe(input) != 0) throw std::runtime_error("pipe");
@@ -56,6 +66,7 @@ public:
             dup2(err, STDERR_FILENO);
             if (chdir(work_.c_str()) != 0) _exit(126);
             if (removeDirectory) std::filesystem::remove(work_);
+            if (setup.beforeExec) setup.beforeExec();
             std::vector<char*> argv = {const_cast<char*>(FRAGOLIN_BINARY)};
             for (std::string& argument : arguments) argv.push_back(argument.data());
             argv.push_back(nullptr);
@@ -100,6 +111,23 @@ public:
         return false;
     }
     void Signal(int signal) { kill(pid_, signal); }
+    // The exit status when the program ends within the time (-1 when not normally);
+    // nothing when it is still running then: it is killed.
+    std::optional<int> WaitAtMost(std::chrono::milliseconds time) {
+        CloseInput();
+        const auto deadline = std::chrono::steady_clock::now() + time;
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid_, SIGKILL);
+                Wait();
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     // The exit status, or -1 when the program did not exit normally.
     int Wait() {
         CloseInput();
