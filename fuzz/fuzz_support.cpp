@@ -47,16 +47,26 @@ void RequireOneReplyLine(const SilentFrontEnd& ui, std::size_t linesBefore, cons
     if (strictReplies) RequireStorableReply(std::string_view(reply).substr(s.BotPrefix.size()));
 }
 
+// Names the first line where the file differs from what was written.
+void RequireSameLines(const std::vector<std::string>& onDisk, const std::vector<std::string>& written,
+                      std::string_view name) {
+    if (onDisk == written) return;
+    std::size_t i = 0;
+    while (i < onDisk.size() && i < written.size() && onDisk[i] == written[i]) ++i;
+    const std::string detail = std::string(name) + ", line " + std::to_string(i + 1) + ": \"" +
+                               (i < onDisk.size() ? onDisk[i] : "(none)") + "\" instead of \"" +
+                               (i < written.size() ? written[i] : "(none)") + "\"";
+    Fail("files written parse back to the same lines", detail);
+}
+
 // A dialog that ran: its files read back exactly as it held them at the end.
 void RequireFilesParseBack(const SilentFrontEnd& ui,
                            const DialogState& s, const std::vector<std::string>& answersBefore) {
     for (const std::string& message : ui.messages) {
         Require(StartsWith(message, kSavedMessage), "files are read and written without error", message);
     }
-    Require(LinesOnDisk(s.QuestionListFile) == ui.questionList,
-            "files written parse back to the same lines", s.QuestionListFile);
-    Require(LinesOnDisk(s.TranscriptFile) == ui.transcript, "files written parse back to the same lines",
-            s.TranscriptFile);
+    RequireSameLines(LinesOnDisk(s.QuestionListFile), ui.questionList, s.QuestionListFile);
+    RequireSameLines(LinesOnDisk(s.TranscriptFile), ui.transcript, s.TranscriptFile);
     const std::vector<std::string> answers = LinesOnDisk(kAnswerFileName);
     Require(answers.size() >= answersBefore.size() &&
                 std::equal(answersBefore.begin(), answersBefore.end(), answers.begin()),
@@ -105,7 +115,12 @@ void SilentFrontEnd::AppendTranscriptLine(std::string_view line) {
 
 const std::filesystem::path& ScratchDirectory::Path() {
     static const std::filesystem::path path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fragolin-fuzz-XXXXXX").string();
+        // In memory where the system offers it: the transcript is synced every turn.
+        std::error_code ignored;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ignored)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "fragolin-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) Fail("a scratch directory can be made", pattern);
         std::atexit([] {
             std::error_code ignored;

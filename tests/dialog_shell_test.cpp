@@ -341,6 +341,17 @@ TEST_F(DialogShellTest, EarlierTranscriptKeepsItsBytesAndNewLinesFollowItsEncodi
     }
 }
 
+TEST_F(DialogShellTest, EarlierTranscriptEndingInALoneCarriageReturnKeepsTheEmptyLineBeforeTheHeader) {
+    WriteBytes(dir.path() / "Hans.txt", "Hans: a\nHans: b\r");
+    StartAs("Hans");
+    shell->End();
+    const std::vector<std::string> lines = FileLines("Hans.txt");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "Hans: b");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_TRUE(lines[3].starts_with("   Dialog vom ")) << lines[3];
+}
+
 TEST_F(DialogShellTest, SymlinkedTranscriptStaysALinkAndItsTargetGrows) {
     std::filesystem::create_directory(dir.path() / "real");
     WriteBytes(dir.path() / "real" / "hans.txt", "Hans: Hallo.\r\n");
