@@ -16,7 +16,7 @@ namespace {
 // A question this long or longer counts for the statistics.
 constexpr int kCountedLength = 10;
 
-// Step 1: deletes question marks and blanks in front of the final "?", scanning
+// Deletes question marks and blanks in front of the final "?", scanning
 // back from the character before it. Returns the position where the scan stopped.
 std::size_t DropMarksBeforeFinal(std::string& line) {
     const std::size_t length = line.size();
@@ -29,7 +29,7 @@ std::size_t DropMarksBeforeFinal(std::string& line) {
     return i;
 }
 
-// Step 2: a leading sentence ends at the right-most sentence mark up to position i.
+// A leading sentence ends at the right-most sentence mark up to position i.
 // It is taken off only when its last word has at least three characters and is no
 // number, and a blank follows the mark. A mark at position 3 ends a sentence of
 // at most two characters, so it never qualifies.
@@ -53,7 +53,7 @@ void DropLeadingFillers(std::string& line) {
     }
 }
 
-// Step 6: a short leading phrase before a comma ("na, ").
+// A short leading phrase before a comma ("na, ").
 void DropLeadingPhrase(std::string& line) {
     constexpr std::size_t kLastCommaPos = 7;
     const std::size_t comma = FindPos(line, ", ");
@@ -62,7 +62,7 @@ void DropLeadingPhrase(std::string& line) {
 
 bool IsNumberSide(char c) { return c == '.' || IsDigit(c); }
 
-// Step 7: blanks around "*", "+", "/" and around a minus between numbers. The
+// Blanks around "*", "+", "/" and around a minus between numbers. The
 // positions are visited from the back, so each decision sees the characters
 // before it as typed and the character after it as already rewritten. The
 // result is built backwards in one pass instead of inserting into the line.
@@ -90,12 +90,12 @@ void SpaceOperators(std::string& line) {
     line.assign(reversed.rbegin(), reversed.rend());
 }
 
-// Step 9: the first "'s" becomes " es".
+// The first "'s" becomes " es".
 void ExpandApostropheS(std::string& line) {
     if (const std::size_t p = FindPos(line, "'s"); p != 0) line.replace(p - 1, 2, " es");
 }
 
-// Step 10: the first "wie viel" becomes "wieviel".
+// The first "wie viel" becomes "wieviel".
 void JoinWieViel(std::string& line) {
     if (const std::size_t p = FindPos(line, "wie viel"); p != 0) line.erase(p + 2, 1);
 }

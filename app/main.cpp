@@ -6,8 +6,8 @@
 
 #include "app/options.hpp"
 #include "app/terminal/terminal_front_end.hpp"
-#ifdef FRAGOLIN_HAVE_QT
-#include "app/windows/window_app.hpp"
+#ifdef FRAGOLIN_HAVE_WINDOWS
+#include "app/windows/launch.hpp"
 #endif
 
 namespace {
@@ -30,9 +30,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     const fragolin::ParsedOptions parsed = fragolin::ParseOptions(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
-#ifdef FRAGOLIN_HAVE_QT
-    if (!parsed.options.console && fragolin::DisplayAvailable())
-        return fragolin::RunWindowDialog(argc, argv, parsed.options);
+#ifdef FRAGOLIN_HAVE_WINDOWS
+    if (!parsed.options.console) fragolin::StartWindowsProgram(argv);
 #endif
     return fragolin::RunTerminalDialog(parsed.options);
 }

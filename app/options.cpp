@@ -19,6 +19,7 @@ constexpr int kUsageError = 2;
 
 enum OptionId : int {
     kConsole = 'c',
+    kTrace = 't',
     kSeed = 's',
     kHelp = 'h',
     kVersion = 'V',
@@ -29,6 +30,7 @@ enum OptionId : int {
 
 constexpr option kLongOptions[] = {
     {"console", no_argument, nullptr, kConsole},
+    {"trace", no_argument, nullptr, kTrace},
     {"seed", required_argument, nullptr, kSeed},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
@@ -44,6 +46,7 @@ constexpr std::string_view kUsage =
     "im Terminal, im aktuellen Verzeichnis.\n"
     "\n"
     "  --console                    den Dialog im Terminal führen, auch wenn Fenster möglich sind\n"_w
+    "  --trace                      im Terminal nach jeder Antwort die Regel nennen, die sie gab\n"
     "  --seed N                     den Zufallsgenerator mit N starten (wiederholbare Dialoge)\n"
     "  --article-url-prefix URL     Adresse, an die der Suchbegriff eines Artikels angehängt wird\n"_w
     "  --weather-url URL            Adresse der Wetterseite\n"
@@ -85,6 +88,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         switch (id) {
         case kConsole:
             options.console = true;
+            break;
+        case kTrace:
+            options.trace = true;
             break;
         case kSeed:
             options.seed = ParseSeed(optarg);

@@ -10,6 +10,7 @@ namespace fragolin {
 
 struct Options {
     bool console = false;
+    bool trace = false;  // the terminal names the rule of every reply
     std::optional<uint64_t> seed;
     Settings settings;
 };

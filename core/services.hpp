@@ -1,7 +1,10 @@
 #pragma once
 // What the engine gets from outside: the clock, chance and the working directory.
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <random>
 
 namespace fragolin {
@@ -27,6 +30,26 @@ public:
     virtual int Below(int n) = 0;   // uniform 0..n-1
     virtual double Real() = 0;      // uniform [0, 1)
 };
+
+// A random index into a table, sized by the table itself.
+template <typename Table>
+std::size_t PickIndex(RandomSource& random, const Table& table) {
+    return static_cast<std::size_t>(random.Below(static_cast<int>(std::size(table))));
+}
+
+// A random entry of a table.
+template <typename Table>
+const auto& Pick(RandomSource& random, const Table& table) {
+    return table[PickIndex(random, table)];
+}
+
+// A random entry among the first n of a table, for rules that draw from fewer
+// entries than the table holds.
+template <typename Table>
+const auto& Pick(RandomSource& random, const Table& table, std::size_t firstN) {
+    assert(firstN >= 1 && firstN <= std::size(table));
+    return table[static_cast<std::size_t>(random.Below(static_cast<int>(firstN)))];
+}
 
 class SystemClock final : public Clock {
 public:

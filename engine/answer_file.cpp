@@ -3,48 +3,72 @@
 #include "engine/answer_file.hpp"
 
 #include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "text/data_file.hpp"
 #include "text/line_file.hpp"
-#include "text/text.hpp"
 #include "engine/reply_engine.hpp"
 
 namespace fragolin {
 namespace {
 
-// Stored questions and keys are compared on their first 30 characters.
-constexpr std::size_t kKeyLength = 30;
+constexpr std::string_view kLineEnd = "\r\n";
+// How many of the last bytes read must still be in place for a file that grew.
+constexpr off_t kCheckedBytes = 16;
 
-struct StoredPair {
-    std::string_view question;
-    std::string_view answer;
+// The failure of every read of the file, whatever the cause.
+class UnreadableFile : public FileError {
+public:
+    UnreadableFile() : FileError("Die Frage-Antwort-Datei plaudo.ant kann nicht gelesen werden.") {}
 };
 
-[[noreturn]] void ThrowUnreadable() {
-    throw FileError("Die Frage-Antwort-Datei plaudo.ant kann nicht gelesen werden.");
-}
+[[noreturn]] void ThrowUnreadable() { throw UnreadableFile(); }
 
-std::vector<std::string> ReadAnswerFile(const std::filesystem::path& directory) {
-    auto lines = ReadLines(directory, kAnswerFileName);
-    if (!lines) ThrowUnreadable();
-    return std::move(*lines);
-}
-
-// The pairs from the top; an odd last line is a question with an empty answer.
-std::vector<StoredPair> Pairs(const std::vector<std::string>& lines) {
-    std::vector<StoredPair> pairs;
-    for (std::size_t i = 0; i < lines.size(); i += 2) {
-        pairs.push_back({lines[i], i + 1 < lines.size() ? std::string_view(lines[i + 1])
-                                                         : std::string_view()});
+// The file opened for reading, as the program opens its data files (a FIFO or a
+// directory in its place is refused at once); any failure is the one failure to read.
+FileHandle OpenForReading(const std::filesystem::path& path) {
+    std::optional<FileHandle> fd;
+    try {
+        fd.emplace(OpenRegularFile(path, O_RDONLY));
+    } catch (const FileError&) {
+        ThrowUnreadable();
     }
-    return pairs;
+    if (!*fd) ThrowUnreadable();
+    return std::move(*fd);
 }
 
-std::string ComparisonKey(std::string_view text) { return UpperAZ(text.substr(0, kKeyLength)); }
+// The engine text of a file's content that is UTF-8: without its byte order mark,
+// converted to Windows-1252.
+std::string Utf8ContentToEngineText(std::string_view content) {
+    constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+    if (content.starts_with(kUtf8ByteOrderMark)) content.remove_prefix(kUtf8ByteOrderMark.size());
+    return Utf8ToCp1252(content);
+}
+
+// The bytes from `from` up to `to`, fewer when the file ends earlier.
+std::string ReadRange(int fd, off_t from, off_t to) {
+    std::string bytes(static_cast<std::size_t>(to - from), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, from + static_cast<off_t>(got));
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ThrowUnreadable();
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 }  // namespace
 
@@ -64,52 +88,107 @@ bool CreateAnswerFile(const std::filesystem::path& directory) {
     return false;
 }
 
-FoundAnswer FindAnswer(const std::filesystem::path& directory, std::string_view key) {
-    const std::vector<std::string> lines = ReadAnswerFile(directory);
-    const std::string wanted = ComparisonKey(key);
-    for (const StoredPair& pair : Pairs(lines)) {
-        if (ComparisonKey(pair.question) == wanted) return {true, std::string(pair.answer)};
-    }
-    return {};
+AnswerFile::AnswerFile(const std::filesystem::path& directory)
+    : path_(PathFor(directory, kAnswerFileName)) {}
+
+FoundAnswer AnswerFile::FindAnswer(std::string_view key) {
+    Refresh(false);
+    return pairs_.FindAnswer(key);
 }
 
-FoundQuestion FindQuestionAbout(const std::filesystem::path& directory, std::string_view word) {
-    const std::vector<std::string> lines = ReadAnswerFile(directory);
-    FoundQuestion result;
-    for (const StoredPair& pair : Pairs(lines)) {
-        if (Contains(pair.question, word)) {
-            result.found = true;
-            result.question = pair.question;
-            result.answer = pair.answer;
-            return result;
-        }
-        result.lastQuestion = pair.question;
-        result.answer = pair.answer;
-    }
-    return result;
+FoundQuestion AnswerFile::FindQuestionAbout(std::string_view word) {
+    Refresh(false);
+    return pairs_.FindQuestionAbout(word);
 }
 
-void LearnAnswer(const std::filesystem::path& directory, std::string_view question,
-                 std::string_view answer) {
-    // A file of an odd number of lines ends in a question without its answer: that
-    // answer is written empty first, as the readers take it, so the new pair stays a pair.
-    std::vector<std::string> lines;
-    const std::optional<std::vector<std::string>> stored = ReadLines(directory, kAnswerFileName);
-    if (stored && stored->size() % 2 != 0) lines.emplace_back();
-    lines.emplace_back(question);
-    lines.emplace_back(answer);
+void AnswerFile::Learn(std::string_view question, std::string_view answer) {
     try {
-        AppendLines(directory, kAnswerFileName, lines);
+        const FileHandle fd = OpenRegularFile(path_, O_WRONLY | O_APPEND);
+        if (!fd) throw FileError("Die Datei " + DisplayName(path_) + " fehlt.");
+        const FileLock lock = FileLock::Wait(fd.get(), FileLock::Kind::Exclusive, path_);
+        Refresh(true);
+        std::string bytes;
+        if (pairs_.EndsInsideLine()) bytes += kLineEnd;      // a torn last line is ended
+        if (pairs_.LineCount() % 2 != 0) bytes += kLineEnd;  // a lone question gets an empty answer
+        // The pair takes the file's encoding; Windows-1252 bytes that would make a file of
+        // plain ASCII read as UTF-8 are written as UTF-8, so they read back as written.
+        std::string pair = std::string(question).append(kLineEnd).append(answer).append(kLineEnd);
+        Utf8Check withPair = encoding_;
+        withPair.Feed(pair);
+        if (encoding_.LooksLikeUtf8() || withPair.LooksLikeUtf8()) pair = Cp1252ToUtf8(pair);
+        AppendWhole(fd.get(), bytes + pair, path_);
+    } catch (const UnreadableFile&) {
+        throw;
     } catch (const FileError& error) {
         throw FileError("Die Frage-Antwort-Datei plaudo.ant fehlt oder kann nicht beschrieben "
                         "werden (" + std::string(error.what()) + ").");
     }
 }
 
+// Opens the file as every lookup did when it read the file whole, and fails the
+// same way; reads only when the file changed since it was last read.
+void AnswerFile::Refresh(bool lockedByCaller) {
+    const FileHandle fd = OpenForReading(path_);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) ThrowUnreadable();
+    if (IsUnchanged(info)) return;
+    // A writer holds the lock while it appends, so no half pair is read.
+    std::optional<FileLock> lock;
+    if (!lockedByCaller) {
+        try {
+            lock.emplace(FileLock::Wait(fd.get(), FileLock::Kind::Shared, path_));
+        } catch (const FileError&) {
+            // A file system without locks: the file is read unlocked, as it always was.
+        }
+        if (::fstat(fd.get(), &info) != 0) ThrowUnreadable();
+    }
+    if (ReadAppended(fd.get(), info)) return;
+    ReadWhole(fd.get(), info);
+}
+
+bool AnswerFile::IsUnchanged(const struct stat& info) const {
+    return held_ && held_->device == info.st_dev && held_->inode == info.st_ino &&
+           held_->size == info.st_size && SameTime(held_->modified, info.st_mtim);
+}
+
+// Reads what was appended since the last read. False when the file did not just grow
+// (or its encoding as a whole changed): then it must be read whole.
+bool AnswerFile::ReadAppended(int fd, const struct stat& info) {
+    if (!held_ || held_->device != info.st_dev || held_->inode != info.st_ino || info.st_size <= held_->size) {
+        return false;
+    }
+    const off_t from = held_->size - static_cast<off_t>(lastBytes_.size());
+    const std::string bytes = ReadRange(fd, from, info.st_size);
+    if (!bytes.starts_with(lastBytes_)) return false;
+    const std::string_view appended = std::string_view(bytes).substr(lastBytes_.size());
+    const bool wasUtf8 = encoding_.LooksLikeUtf8();
+    encoding_.Feed(appended);
+    if (encoding_.LooksLikeUtf8() != wasUtf8) return false;
+    pairs_.Append(wasUtf8 ? Utf8ToCp1252(appended) : std::string(appended));
+    Remember(info, from + static_cast<off_t>(bytes.size()), bytes);
+    return true;
+}
+
+void AnswerFile::ReadWhole(int fd, const struct stat& info) {
+    held_.reset();
+    pairs_.Clear();
+    encoding_ = Utf8Check();
+    std::string content = ReadRange(fd, 0, info.st_size);
+    const auto size = static_cast<off_t>(content.size());
+    Remember(info, size, content);
+    encoding_.Feed(content);
+    pairs_.Append(encoding_.LooksLikeUtf8() ? Utf8ContentToEngineText(content) : std::move(content));
+}
+
+void AnswerFile::Remember(const struct stat& info, off_t size, std::string_view lastBytes) {
+    held_ = Identity{info.st_dev, info.st_ino, size, info.st_mtim};
+    lastBytes_ = lastBytes.substr(lastBytes.size() - std::min<std::size_t>(lastBytes.size(), kCheckedBytes));
+}
+
 // The lookup of the question path: a question stored under QuestionKey (first 30
 // characters, case of a to z ignored) is answered with its stored answer, unchanged.
 bool ReplyEngine::AnswerFromFile() {
-    const FoundAnswer found = FindAnswer(services.workingDirectory, s.QuestionKey);
+    const FoundAnswer found = answers.FindAnswer(s.QuestionKey);
     if (!found.found) return false;
     Append(found.answer);
     return true;

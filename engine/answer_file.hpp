@@ -1,8 +1,14 @@
 #pragma once
 // The question-answer file: pairs of lines, question then answer, only ever appended to.
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/learned_pairs.hpp"
+#include "text/text.hpp"
 #include "text/windows1252.hpp"
 
 namespace fragolin {
@@ -16,21 +22,43 @@ inline constexpr std::string_view kSeedAnswer =
 // can be read. Throws FileError on failure.
 bool CreateAnswerFile(const std::filesystem::path& directory);
 
-struct FoundAnswer {
-    bool found = false;
-    std::string answer;
-};
-FoundAnswer FindAnswer(const std::filesystem::path& directory, std::string_view key);
+// The answer file of a working directory. Every operation works on the file as it is
+// now, as if it read it afresh: a missing or unreadable file throws FileError. The
+// pairs are held in memory; a file that only grew is read from where it ended, any
+// other change reads it whole again.
+class AnswerFile {
+public:
+    explicit AnswerFile(const std::filesystem::path& directory);
 
-struct FoundQuestion {
-    bool found = false;
-    std::string question;
-    std::string answer;
-    std::string lastQuestion;
-};
-FoundQuestion FindQuestionAbout(const std::filesystem::path& directory, std::string_view word);
+    FoundAnswer FindAnswer(std::string_view key);
+    FoundQuestion FindQuestionAbout(std::string_view word);
 
-void LearnAnswer(const std::filesystem::path& directory, std::string_view question,
-                 std::string_view answer);
+    // Appends the pair with one write, under the file's lock. A torn last line is
+    // ended and a question without its answer gets an empty one first, so that the
+    // new pair stays a pair. A failed write leaves the file as it was.
+    void Learn(std::string_view question, std::string_view answer);
+
+private:
+    // What identifies the content read: a file with the same identity is unchanged.
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{};
+    };
+
+    void Refresh(bool lockedByCaller);
+    bool IsUnchanged(const struct stat& info) const;
+    bool ReadAppended(int fd, const struct stat& info);
+    void ReadWhole(int fd, const struct stat& info);
+    void Remember(const struct stat& info, off_t size, std::string_view lastBytes);
+
+    std::filesystem::path path_;
+    LearnedPairs pairs_;
+    std::optional<Identity> held_;
+    Utf8Check encoding_;
+    // The last bytes read: a file that grew must still hold them where it ended.
+    std::string lastBytes_;
+};
 
 }  // namespace fragolin

@@ -11,12 +11,16 @@
 namespace fragolin {
 namespace {
 
+// Any other unit gets a random quantity from 2 to 81.
+constexpr int kQuantityChoices = 80;
+constexpr int kSmallestQuantity = 2;
+
 // The number a quantity question is answered with.
 int64_t QuantityFor(ReplyEngine& engine, const std::string& unit) {
     if (unit == "Fragen") return engine.s.QuestionCount - int64_t{1};
     if (unit == "Minuten" || unit == "Sekunden") return 60;
     if (unit == "EURO") return engine.s.EuroCount - int64_t{1};
-    return 2 + engine.Random(80);
+    return kSmallestQuantity + engine.Random(kQuantityChoices);
 }
 
 }  // namespace
@@ -44,7 +48,7 @@ bool ReplyEngine::AnswerQuantity(TurnState& t) {
 // "Vielleicht regnet es morgen?" gives " möglicherweise regnet es morgen :-)".
 bool ReplyEngine::AnswerPerhaps(TurnState& t) {
     if (t.FirstWord != "Vielleicht") return false;
-    t.Words.Set(1, kModalities[Random(9)]);
+    t.Words.Set(1, Pick(kModalities));
     Echo(t, 1, t.WordCount);
     Append(" :-)");
     return true;
@@ -55,7 +59,7 @@ bool ReplyEngine::AnswerIf(TurnState& t) {
     if (t.SecondWord == "du") {
         Append("Nur zu!");
     } else {
-        Append(kModalities[Random(9)]);
+        Append(Pick(kModalities));
         Append("...");
     }
     return true;
@@ -63,7 +67,7 @@ bool ReplyEngine::AnswerIf(TurnState& t) {
 
 // Every question no other row took: a modality and the question as a statement.
 bool ReplyEngine::AnswerFallback(TurnState& t) {
-    Append(kModalities[Random(9)]);
+    Append(Pick(kModalities));
     if (t.FirstWord == "Ich") {
         Append("!");
     } else {

@@ -40,7 +40,7 @@ void AnswerHowSubjectFirst(ReplyEngine& engine, TurnState& t, const std::string&
     } while (BeginsWithCapitalAZ(t.Words[verbSlotEnd]));
     for (int k = 4; k < verbSlotEnd; ++k) engine.Append(t.Words[k] + " ");
     engine.Append(verb + " ");
-    engine.Append(std::string(kIntensifiers[engine.Random(6)]) + " " + t.SecondWord);
+    engine.Append(std::string(engine.Pick(kIntensifiers)) + " " + t.SecondWord);
     engine.Echo(t, verbSlotEnd, t.WordCount);
     engine.Append("!");
 }
@@ -72,9 +72,9 @@ bool ReplyEngine::AnswerHow(TurnState& t) {
     t.SecondWord = t.Words[2];
     const std::string third = t.Words[3];
     if (t.WordCount == 2) {
-        Append(std::string(kIntensifiers[Random(6)]) + " " + t.SecondWord + "!");
+        Append(std::string(Pick(kIntensifiers)) + " " + t.SecondWord + "!");
     } else if (t.WordCount == 3) {
-        Append(std::string(kUncertainties[Random(5)]) + ", " + t.FirstWord);
+        Append(std::string(Pick(kUncertainties)) + ", " + t.FirstWord);
         if (EndsWith(t.SecondWord, "t")) {
             Append(" " + third + " " + t.SecondWord + ".");
         } else {
@@ -92,15 +92,15 @@ bool ReplyEngine::AnswerHow(TurnState& t) {
     } else if ((LooksLikeVerb(third, kVerbsOfHowSubject) || t.Words[4] == "ich") && t.NounPos != 3) {
         AnswerHowSubjectFirst(*this, t, third);
     } else if (third == "ich" || third == "du") {
-        Append(std::string(kModalities[Random(9)]) + " so, wie " + third + " eben");
+        Append(std::string(Pick(kModalities)) + " so, wie " + third + " eben");
         Echo(t, 4, t.CommaPos >= 5 ? t.CommaPos : t.WordCount);
         Append(" " + t.SecondWord + "!");
     } else if (!LooksLikeVerb(t.SecondWord, kVerbsOfHowHedge)) {
-        Append(std::string(kQualities[Random(6)]));
+        Append(std::string(Pick(kQualities)));
         Echo(t, 2, t.WordCount);
         Append("!");
     } else {
-        Append(std::string(kUncertainties[Random(5)]) + ", " + t.FirstWord);
+        Append(std::string(Pick(kUncertainties)) + ", " + t.FirstWord);
         Echo(t, 3, t.CommaPos >= 4 ? t.CommaPos : t.WordCount);
         Append(" " + t.SecondWord + ".");
     }
@@ -117,7 +117,7 @@ bool ReplyEngine::AnswerWhere(TurnState& t) {
     } else if (t.NameMentioned) {
         Append("Im Computer.");
     } else {
-        Append(std::string(kUncertainties[Random(5)]) + ", " + t.FirstWord);
+        Append(std::string(Pick(kUncertainties)) + ", " + t.FirstWord);
         Echo(t, 3, t.WordCount);
         Append(" " + t.SecondWord + ".");
     }

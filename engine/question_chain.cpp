@@ -2,44 +2,50 @@
 // tried from top to bottom; the first that replies ends the turn, and the last
 // one always replies.
 #include <array>
+#include <string_view>
 
 #include "engine/reply_engine.hpp"
 
 namespace fragolin {
 namespace {
 
-using ChainRow = bool (ReplyEngine::*)(TurnState&);
+// A row of the chain: its rule name and the rule.
+struct ChainRow {
+    std::string_view name;
+    bool (ReplyEngine::*answer)(TurnState&);
+};
 
-constexpr std::array<ChainRow, 21> kQuestionChain = {
-    &ReplyEngine::AnswerQuantity,            //  1 "Wieviel..."
-    &ReplyEngine::AnswerWhose,               //  2 "Wessen"
-    &ReplyEngine::AnswerThirdWordIch,        //  3 slot 3 is "ich"
-    &ReplyEngine::AnswerHow,                 //  4 "Wie"
-    &ReplyEngine::AnswerWhere,               //  5 "Wo"
-    &ReplyEngine::AnswerWhatKind,            //  6 "Was für"
-    &ReplyEngine::AnswerWhichLeading,        //  7 "Welche..."
-    &ReplyEngine::AnswerWhichInside,         //  8 slot 2 "welche..."
-    &ReplyEngine::AnswerAboutPartner,        //  9 "ich" from slot 3 on
-    &ReplyEngine::AnswerWhy,                 // 10 "Warum", "Wieso", "Weshalb"
-    &ReplyEngine::AnswerFilledQuestionWord,  // 11 inner question word filled in
-    &ReplyEngine::AnswerAboutBot,            // 12 "du" from slot 3 on
-    &ReplyEngine::AnswerDuQuestion,          // 13 "Du"
-    &ReplyEngine::AnswerWhatWhitherWhence,   // 14 "Was", "Wohin", "Woher"
-    &ReplyEngine::AnswerInWhatRespect,       // 15 "Inwiefern"
-    &ReplyEngine::AnswerWoPreposition,       // 16 "Worauf", "Womit" ...
-    &ReplyEngine::AnswerPerhaps,             // 17 "Vielleicht"
-    &ReplyEngine::AnswerIf,                  // 18 "Wenn"
-    &ReplyEngine::AnswerBecauseQuestion,     // 19 "Weil"
-    &ReplyEngine::AnswerYesNo,               // 20 yes-no gate
-    &ReplyEngine::AnswerFallback,            // 21 always
+constexpr std::array kQuestionChain = {
+    ChainRow{"Wieviel", &ReplyEngine::AnswerQuantity},
+    ChainRow{"Wessen", &ReplyEngine::AnswerWhose},
+    ChainRow{"ich als drittes Wort", &ReplyEngine::AnswerThirdWordIch},
+    ChainRow{"Wie", &ReplyEngine::AnswerHow},
+    ChainRow{"Wo", &ReplyEngine::AnswerWhere},
+    ChainRow{"Was für"_w, &ReplyEngine::AnswerWhatKind},
+    ChainRow{"Welche", &ReplyEngine::AnswerWhichLeading},
+    ChainRow{"welche im Satz", &ReplyEngine::AnswerWhichInside},
+    ChainRow{"Über den Partner"_w, &ReplyEngine::AnswerAboutPartner},
+    ChainRow{"Warum", &ReplyEngine::AnswerWhy},
+    ChainRow{"Fragewort gefüllt"_w, &ReplyEngine::AnswerFilledQuestionWord},
+    ChainRow{"Über Fragolin"_w, &ReplyEngine::AnswerAboutBot},
+    ChainRow{"Du-Frage", &ReplyEngine::AnswerDuQuestion},
+    ChainRow{"Was-Wohin-Woher", &ReplyEngine::AnswerWhatWhitherWhence},
+    ChainRow{"Inwiefern", &ReplyEngine::AnswerInWhatRespect},
+    ChainRow{"Wo-Präposition"_w, &ReplyEngine::AnswerWoPreposition},
+    ChainRow{"Vielleicht", &ReplyEngine::AnswerPerhaps},
+    ChainRow{"Wenn", &ReplyEngine::AnswerIf},
+    ChainRow{"Weil", &ReplyEngine::AnswerBecauseQuestion},
+    ChainRow{"Ja-Nein-Frage", &ReplyEngine::AnswerYesNo},
+    ChainRow{"Auffangantwort", &ReplyEngine::AnswerFallback},
 };
 
 }  // namespace
 
-void ReplyEngine::AnswerQuestionChain(TurnState& t) {
-    for (ChainRow row : kQuestionChain) {
-        if ((this->*row)(t)) return;
+bool ReplyEngine::AnswerQuestionChain(TurnState& t) {
+    for (const ChainRow& row : kQuestionChain) {
+        if ((this->*row.answer)(t)) return CompletedBy(row.name);
     }
+    return false;
 }
 
 }  // namespace fragolin

@@ -1,5 +1,9 @@
 #include "engine/reply_engine.hpp"
 
+#include <array>
+#include <type_traits>
+#include <variant>
+
 #include "analysis/input_preparation.hpp"
 #include "analysis/person_shift.hpp"
 #include "analysis/word_split.hpp"
@@ -7,58 +11,126 @@
 #include "turing/typo_bait.hpp"
 
 namespace fragolin {
+namespace {
+
+// One step of the cascade: its rule name and the member that runs it. A member
+// that returns bool is a rule (true: the reply is complete); one that returns
+// nothing prepares the turn for the steps after it.
+class Step {
+public:
+    using Member = std::variant<bool (ReplyEngine::*)(TurnState&), bool (ReplyEngine::*)(const TurnState&),
+                                bool (ReplyEngine::*)(), void (ReplyEngine::*)(TurnState&),
+                                void (ReplyEngine::*)()>;
+
+    template <typename Function>
+    constexpr Step(std::string_view name, Function member) : name(name), member_(member) {}
+
+    // True when the step completed the reply.
+    bool Run(ReplyEngine& engine, TurnState& t) const {
+        return std::visit(
+            [&](auto member) {
+                if constexpr (std::is_invocable_v<decltype(member), ReplyEngine&, TurnState&>) {
+                    if constexpr (std::is_void_v<std::invoke_result_t<decltype(member), ReplyEngine&, TurnState&>>) {
+                        (engine.*member)(t);
+                        return false;
+                    } else {
+                        return (engine.*member)(t);
+                    }
+                } else if constexpr (std::is_void_v<std::invoke_result_t<decltype(member), ReplyEngine&>>) {
+                    (engine.*member)();
+                    return false;
+                } else {
+                    return (engine.*member)();
+                }
+            },
+            member_);
+    }
+
+    std::string_view name;
+
+private:
+    Member member_;
+};
+
+// The whole cascade in its fixed order: the first rule that completes the reply
+// ends the turn. Each rule group lives in a file of its own.
+constexpr std::array kCascade = {
+    Step{"Leere Eingabe", &ReplyEngine::EnterInput},
+    Step{"Wiederholung", &ReplyEngine::AnswerRepetition},
+    Step{"Wiederholte Antwort", &ReplyEngine::AnswerRepeatRemark},
+    Step{"Tippfehler", &ReplyEngine::AnswerTypoBait},
+    Step{"Urteil", &ReplyEngine::AnswerVerdict},
+    Step{"Essen", &ReplyEngine::AnswerEating},
+    Step{"Mailadresse", &ReplyEngine::AnswerMailAddress},
+    Step{"Aussage", &ReplyEngine::AnswerStatement},
+    Step{"Offene Frage", &ReplyEngine::ReaskPendingQuestion},
+    Step{"Offene Frage vergessen", &ReplyEngine::ForgetPendingQuestion},
+    Step{"Vorbereitung", &ReplyEngine::CleanQuestion},
+    Step{"Kriterium", &ReplyEngine::AnswerCriterionQuestion},
+    Step{"Worttrennung", &ReplyEngine::SplitQuestion},
+    Step{"Keine Wörter"_w, &ReplyEngine::AnswerNoWords},
+    Step{"Name in der Frage", &ReplyEngine::EchoNamedQuestion},
+    Step{"Fragenschlüssel"_w, &ReplyEngine::KeyQuestion},
+    Step{"Pronomentausch", &ReplyEngine::SwapQuestionPronouns},
+    Step{"Leitwörter"_w, &ReplyEngine::TakeLeadWords},
+    Step{"Rechnung lesen", &ReplyEngine::ParseArithmetic},
+    Step{"Umformulierung", &ReplyEngine::RewordQuestion},
+    Step{"Antwortdatei", &ReplyEngine::AnswerFromFile},
+    Step{"Unverschobener Satz", &ReplyEngine::MarkSentenceUnshifted},
+    Step{"Frage lernen", &ReplyEngine::LearnQuestion},
+    Step{"Betonung", &ReplyEngine::NormaliseEmphasis},
+    Step{"Großschreibung"_w, &ReplyEngine::AskAboutCapital},
+    Step{"Ein Wort", &ReplyEngine::AnswerOneWord},
+    Step{"Ende", &ReplyEngine::AnswerEndWord},
+    Step{"Wann", &ReplyEngine::AnswerWhen},
+    Step{"Alter", &ReplyEngine::AnswerAge},
+    Step{"wann im Satz", &ReplyEngine::AnswerWhenInside},
+    Step{"Uhrzeit", &ReplyEngine::AnswerTime},
+    Step{"Entweder-oder", &ReplyEngine::AnswerEitherOr},
+    Step{"Rechnung", &ReplyEngine::AnswerArithmetic},
+    Step{"Wetter", &ReplyEngine::AnswerWeather},
+    Step{"Wem-Wen", &ReplyEngine::AnswerWhomList},
+    Step{"Sie", &ReplyEngine::AnswerFormalAddress},
+    Step{"Wer-Frage", &ReplyEngine::AnswerWho},
+    Step{"Fragenkette", &ReplyEngine::AnswerQuestionChain},
+};
+
+}  // namespace
+
+std::string RuleName(const ReplyTrace& trace) {
+    std::string name(trace.step);
+    if (!trace.row.empty()) name.append("/").append(trace.row);
+    return name;
+}
+
+void ReplyEngine::ComposeReply() {
+    TurnState t;
+    trace_ = {};
+    for (const Step& step : kCascade) {
+        if (step.Run(*this, t)) {
+            trace_.step = step.name;
+            return;
+        }
+    }
+}
 
 void ReplyEngine::Echo(TurnState& t, int first, int last) {
     EchoWords(s, t, services.random, first, last);
 }
 
-// The whole cascade in its fixed order: the first step that completes the
-// reply ends the turn. Each rule group lives in a file of its own.
-void ReplyEngine::ComposeReply() {
-    TurnState t;
-    if (EnterInput(t)) return;
-    if (JudgeRepetition(s, t)) return;                   //  1 repeated input
-    if (JudgeRepeatRemark(s)) return;                    //  2 "wiederhol"
-    if (JudgeTypoBait(s)) return;                        //  3 planted typo
-    if (AnnounceVerdict(s, t, services.random)) return;  //  4 verdict
-    if (AnswerEating()) return;                          //  5 "essen"
-    if (AnswerMailAddress()) return;                     //  6 "Mailadresse"
-    t.LastChar = s.InputLine.back();                     //  7 statements
-    if (t.LastChar != '?') {
-        AnswerStatement(t);
-        return;
-    }
-    if (ReaskPendingQuestion(t)) return;                 //  8 re-ask
-    s.PendingQuestion.clear();                           //  9
-    PrepareInput(s, t);                                  // 10 preparation
-    if (AnswerCriterion(s)) return;                      // 11 "Kriteri"
-    SplitWords(s, t);                                    // 12 word split
-    if (AnswerNoWords(t)) return;                        // 13 "Na und?"
-    if (EchoNamedQuestion(t)) return;                    // 14 name echo
-    BuildQuestionKey(s, t);                              // 15
-    SwapPronouns(t);                                     // 16
-    CopyLeadWords(t);                                    // 17
+bool ReplyEngine::AnswerRepetition(const TurnState& t) { return JudgeRepetition(s, t); }
+bool ReplyEngine::AnswerRepeatRemark() { return JudgeRepeatRemark(s); }
+bool ReplyEngine::AnswerTypoBait() { return JudgeTypoBait(s); }
+bool ReplyEngine::AnswerVerdict(const TurnState& t) { return AnnounceVerdict(s, t, services.random); }
+void ReplyEngine::CleanQuestion(TurnState& t) { PrepareInput(s, t); }
+bool ReplyEngine::AnswerCriterionQuestion() { return AnswerCriterion(s); }
+void ReplyEngine::SplitQuestion(TurnState& t) { SplitWords(s, t); }
+void ReplyEngine::KeyQuestion(TurnState& t) { BuildQuestionKey(s, t); }
+void ReplyEngine::SwapQuestionPronouns(TurnState& t) { SwapPronouns(t); }
+
+void ReplyEngine::TakeLeadWords(TurnState& t) {
+    CopyLeadWords(t);
     MarkLeadWordEnding(t);
-    ParseArithmetic(t);                                  // 18
-    RewordQuestion(t);                                   // 19
-    if (AnswerFromFile()) return;                        // 20 answer file
-    MarkSentenceUnshifted(t);                            // 21
-    LearnQuestion(t);                                    // 22
-    NormaliseEmphasis(t);                                // 23
-    if (AskAboutCapital(t)) return;                      // 24
-    if (AnswerOneWord(t)) return;                        // 25
-    if (AnswerEndWord(t)) return;                        // 26
-    if (AnswerWhen(t)) return;                           // 27 "Wann"
-    if (AnswerAge(t)) return;                            // 28 age
-    if (AnswerWhenInside(t)) return;                     // 29 "wann"
-    if (AnswerTime()) return;                            // 30 "spät"
-    if (AnswerEitherOr(t)) return;                       // 31 "oder"
-    if (AnswerArithmetic(t)) return;                     // 32 calculation
-    if (AnswerWeather()) return;                         // 33 weather
-    if (AnswerWhomList(t)) return;                       // 34 "Wem", "Wen"
-    if (AnswerFormalAddress(t)) return;                  // 35 "Sie"
-    if (AnswerWho(t)) return;                            // 36 "Wer"
-    AnswerQuestionChain(t);                              // 37 the chain
 }
 
 }  // namespace fragolin

@@ -1,22 +1,35 @@
 #pragma once
 // The reply engine: one ordered cascade of rules that turns InputLine into Answer.
+#include <string>
 #include <string_view>
 
 #include "core/dialog_state.hpp"
 #include "core/services.hpp"
 #include "core/settings.hpp"
 #include "core/turn_state.hpp"
+#include "engine/answer_file.hpp"
 
 namespace fragolin {
+
+// Which rule composed the last reply: the step of the cascade and, for the statement
+// branch and the question chain, its row. Both are names of rules (Windows-1252), empty before the first reply.
+struct ReplyTrace {
+    std::string_view step;
+    std::string_view row;
+};
+
+// "Fragenkette/Ja-Nein-Frage", or the step alone when it has no rows.
+std::string RuleName(const ReplyTrace& trace);
 
 class ReplyEngine {
 public:
     ReplyEngine(DialogState& state, const Settings& settings, Services services)
-        : s(state), settings(settings), services(services) {}
+        : s(state), settings(settings), services(services), answers(this->services.workingDirectory) {}
 
-    // Composes the reply to InputLine into Answer. A failure of the answer file
-    // throws FileError and the turn gives no reply.
+    // Composes the reply to InputLine into Answer and notes the rule that did it.
+    // A failure of the answer file throws FileError and the turn gives no reply.
     void ComposeReply();
+    const ReplyTrace& Trace() const { return trace_; }
 
     // Appends the current clock time sentence ("Es ist jetzt hh:mm Uhr. ").
     void TellTime();
@@ -24,24 +37,47 @@ public:
     DialogState& s;
     const Settings& settings;
     Services services;
+    // The learned pairs of plaudo.ant, kept in step with the file.
+    AnswerFile answers;
 
     // Shorthands the rules share.
     void Append(std::string_view text) { AppendAnswer(s, text); }
     void Echo(TurnState& t, int first, int last);
     int Random(int n) { return services.random.Below(n); }
     double RandomReal() { return services.random.Real(); }
+    template <typename Table>
+    const auto& Pick(const Table& table) { return fragolin::Pick(services.random, table); }
+    template <typename Table>
+    const auto& Pick(const Table& table, std::size_t firstN) {
+        return fragolin::Pick(services.random, table, firstN);
+    }
     bool QuestionCountOdd() const { return s.QuestionCount % 2 != 0; }
 
-    // The steps of the cascade, in the files of their rule groups. They are public
-    // so that tests can run a single rule on a turn they built.
+    // The steps of the cascade, in the files of their rule groups. A rule returns
+    // true when it completed the reply; a preparation (void) only changes the turn.
+    // They are public so that tests can run a single rule on a turn they built.
     // Entry and keyword rules (keywords.cpp).
     bool EnterInput(TurnState& t);
     bool AnswerEating();
     bool AnswerMailAddress();
 
+    // The human-or-machine game and the sentence analysis, as steps (reply_engine.cpp).
+    bool AnswerRepetition(const TurnState& t);
+    bool AnswerRepeatRemark();
+    bool AnswerTypoBait();
+    bool AnswerVerdict(const TurnState& t);
+    void CleanQuestion(TurnState& t);
+    bool AnswerCriterionQuestion();
+    void SplitQuestion(TurnState& t);
+    void KeyQuestion(TurnState& t);
+    void SwapQuestionPronouns(TurnState& t);
+    void TakeLeadWords(TurnState& t);
+
     // Statements and the bot's own questions (statements.cpp, statement_replies.cpp).
-    void AnswerStatement(TurnState& t);
+    // AnswerStatement takes every input that does not end in "?" and always replies.
+    bool AnswerStatement(TurnState& t);
     bool ReaskPendingQuestion(const TurnState& t);
+    void ForgetPendingQuestion();
     bool AnswerStatementWords(TurnState& t);
 
     // Question path around the word split (question_path.cpp).
@@ -79,8 +115,8 @@ public:
     bool AnswerFormalAddress(const TurnState& t);
     bool AnswerWho(TurnState& t);
 
-    // The question chain (question_chain.cpp) and its rows.
-    void AnswerQuestionChain(TurnState& t);
+    // The question chain (question_chain.cpp) and its rows. Its last row always replies.
+    bool AnswerQuestionChain(TurnState& t);
     bool AnswerQuantity(TurnState& t);          // closing_replies.cpp
     bool AnswerWhose(TurnState& t);             // w_questions.cpp
     bool AnswerThirdWordIch(TurnState& t);      // w_questions.cpp
@@ -102,6 +138,16 @@ public:
     bool AnswerBecauseQuestion(TurnState& t);   // yes_no.cpp
     bool AnswerYesNo(TurnState& t);             // yes_no.cpp
     bool AnswerFallback(TurnState& t);          // closing_replies.cpp
+
+private:
+    // Notes the row of a step made of named rows (the statement branch, the question
+    // chain) that completed the reply.
+    bool CompletedBy(std::string_view row) {
+        trace_.row = row;
+        return true;
+    }
+
+    ReplyTrace trace_;
 };
 
 }  // namespace fragolin

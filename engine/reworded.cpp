@@ -20,7 +20,7 @@ namespace {
 constexpr int kQuantityChoices = 30;
 constexpr int kQuantityBase = 2;
 // The reworded copy of a learned question draws from the first four why-words.
-constexpr int kWhyWordChoices = 4;
+constexpr std::size_t kWhyWordChoices = 4;
 
 constexpr std::array<std::string_view, 3> kAskedBackLeads = {"Wo", "Warum", "Wer"};
 constexpr std::array<std::string_view, 2> kEmphasisWords = {"eigentlich", "überhaupt"_w};
@@ -156,7 +156,7 @@ void AskForKind(Text& question) {
 
 // "Weshalb willst du wissen, wo der Papst wohnt?" from "Wo wohnt der Papst?".
 std::string WhyDoYouAsk(ReplyEngine& engine, const TurnState& t) {
-    std::string question(kWhyWords[engine.Random(kWhyWordChoices)]);
+    std::string question(engine.Pick(kWhyWords, kWhyWordChoices));
     question += " willst du wissen, " + t.Words[1] + " ";
     for (int j = 3; j <= t.WordCount; ++j) question += t.Words[j] + " ";
     return question + t.SecondWord + "?";
@@ -215,7 +215,7 @@ void ReplyEngine::NormaliseEmphasis(TurnState& t) {
 // as a second thought.
 bool ReplyEngine::AnswerEitherOr(TurnState& t) {
     if (t.OrPos <= 0) return false;
-    Append(kModalities[Random(static_cast<int>(kModalities.size()))]);
+    Append(Pick(kModalities));
     ShiftPerson(t);
     Echo(t, t.OrPos + 1, t.WordCount);
     if (t.OrPos - 1 == t.NounPos) {

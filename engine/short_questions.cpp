@@ -33,7 +33,7 @@ bool ReplyEngine::AnswerOneWord(const TurnState& t) {
     } else if (QuestionCountOdd()) {
         Append("Bitte frage mich in einem ganzen Satz!");
     } else {
-        Append(kReasonOpeners[Random(5)]);
+        Append(Pick(kReasonOpeners));
         Append(" " + s.PreviousNoun + ", " + s.PartnerName + "!");
     }
     return true;

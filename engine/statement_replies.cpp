@@ -35,7 +35,7 @@ std::string RebuildStatement(const TurnState& t) {
 
 // A doubt for a negated statement, else a question for the reason.
 void AppendDoubtOrWhy(ReplyEngine& e, bool negated) {
-    e.Append(negated ? kModalities[e.Random(6)] : kWhyWords[e.Random(5)]);
+    e.Append(negated ? e.Pick(kModalities, 6) : e.Pick(kWhyWords));
 }
 
 bool EchoNamedStatement(ReplyEngine& e, TurnState& t) {
@@ -52,7 +52,7 @@ bool AskWhyOneWord(ReplyEngine& e, const TurnState& t) {
     if (word == "Ich") word = "du";
     else if (word == "Du") word = "ich";
     else if (word == "Nein") word = "nicht";
-    e.Append(kWhyWords[e.Random(5)]);
+    e.Append(e.Pick(kWhyWords));
     e.Append(" ");
     e.Append(word);
     e.Append("?");
@@ -65,7 +65,7 @@ bool AskNextListQuestion(ReplyEngine& e, const TurnState& t) {
     if (s.QuestionList.empty()) return false;
     s.PendingQuestion = s.QuestionList.front();
     s.QuestionList.erase(s.QuestionList.begin());
-    e.Append(kAcknowledgements[e.Random(7)]);
+    e.Append(e.Pick(kAcknowledgements, 7));
     e.Append("  ");
     e.Append(s.PendingQuestion);
     return true;
@@ -107,7 +107,7 @@ bool MirrorIchStatement(ReplyEngine& e, TurnState& t) {
         e.Append("?");
     } else if (t.SecondWord == "bin") {
         e.Append("Du bist ");
-        e.Append(kModalities[e.Random(6)]);
+        e.Append(e.Pick(kModalities, 6));
         e.Echo(t, 3, t.WordCount);
         e.Append(".");
         e.s.PartnerDescription = e.s.Answer;
@@ -154,7 +154,7 @@ bool CorrectLowerCaseNoun(ReplyEngine& e, const TurnState& t) {
 
 bool AnswerJoke(ReplyEngine& e, const TurnState& t) {
     if (t.NounPos == 0 || t.Words[t.NounPos] != "Witz") return false;
-    e.Append(kModalities[e.Random(9)]);
+    e.Append(e.Pick(kModalities));
     e.Append(" müsste jetzt ein Witz kommen, mir fällt aber keiner ein."_w);
     return true;
 }
@@ -173,7 +173,7 @@ bool AnswerReason(ReplyEngine& e, TurnState& t) {
         e.Append("?");
         return true;
     }
-    e.Append(kAcknowledgements[e.Random(11)]);
+    e.Append(e.Pick(kAcknowledgements));
     e.Append("  ");
     if (t.Words[2] == "ich") {
         t.Words.Set(2, "du");
@@ -189,7 +189,7 @@ bool AnswerReason(ReplyEngine& e, TurnState& t) {
 bool MakeRemark(ReplyEngine& e) {
     if (e.RandomReal() >= 0.4) return false;
     DialogState& s = e.s;
-    const int i = e.Random(static_cast<int>(s.Remarks.size()));
+    const std::size_t i = PickIndex(e.services.random, s.Remarks);
     e.Append(s.Remarks[i]);
     s.Remarks[i] = s.QuestionKey.substr(0, kRemarkCapacity);
     return true;
@@ -204,7 +204,7 @@ bool QuizOnTopic(ReplyEngine& e, TurnState& t) {
     const std::string& word = t.Words[t.NounPos];
     if (word.size() <= 2) return true;
     s.TopicNoun = word;
-    FoundQuestion stored = FindQuestionAbout(e.services.workingDirectory, word);
+    FoundQuestion stored = e.answers.FindQuestionAbout(word);
     if (stored.found) {
         e.Append(stored.question);
         s.PendingQuestion = stored.answer;
@@ -220,7 +220,7 @@ bool QuizOnTopic(ReplyEngine& e, TurnState& t) {
     SwapPronouns(t);
     e.Append(t.Words[t.NounPos]);
     e.Append(" - das ");
-    e.Append(kReactions[e.Random(5)]);
+    e.Append(e.Pick(kReactions));
     e.Append("!");
     return true;
 }
@@ -228,21 +228,21 @@ bool QuizOnTopic(ReplyEngine& e, TurnState& t) {
 }  // namespace
 
 bool ReplyEngine::AnswerStatementWords(TurnState& t) {
-    if (EchoNamedStatement(*this, t)) return true;
-    if (AskWhyOneWord(*this, t)) return true;
-    if (AskNextListQuestion(*this, t)) return true;
-    if (NameTopicAfterColon(*this, t)) return true;
-    if (AskForQuestionMark(*this, t)) return true;
-    if (RefuseLongStatement(*this, t)) return true;
-    if (MirrorIchStatement(*this, t)) return true;
-    if (MirrorDuStatement(*this, t)) return true;
-    if (CorrectLowerCaseNoun(*this, t)) return true;
-    if (AnswerJoke(*this, t)) return true;
-    if (AnswerReason(*this, t)) return true;
-    if (MakeRemark(*this)) return true;
-    if (QuizOnTopic(*this, t)) return true;
+    if (EchoNamedStatement(*this, t)) return CompletedBy("Name im Satz");
+    if (AskWhyOneWord(*this, t)) return CompletedBy("Warum bei einem Wort");
+    if (AskNextListQuestion(*this, t)) return CompletedBy("Nächste Frage"_w);
+    if (NameTopicAfterColon(*this, t)) return CompletedBy("Thema nach Doppelpunkt");
+    if (AskForQuestionMark(*this, t)) return CompletedBy("Fragezeichen fehlt");
+    if (RefuseLongStatement(*this, t)) return CompletedBy("Zu lang");
+    if (MirrorIchStatement(*this, t)) return CompletedBy("Ich-Satz");
+    if (MirrorDuStatement(*this, t)) return CompletedBy("Du-Satz");
+    if (CorrectLowerCaseNoun(*this, t)) return CompletedBy("Kleingeschriebenes Nomen");
+    if (AnswerJoke(*this, t)) return CompletedBy("Witz");
+    if (AnswerReason(*this, t)) return CompletedBy("Weil");
+    if (MakeRemark(*this)) return CompletedBy("Bemerkung");
+    if (QuizOnTopic(*this, t)) return CompletedBy("Quiz zum Thema");
     Append("Stelle mir bitte eine Frage.");
-    return true;
+    return CompletedBy("Bitte um eine Frage");
 }
 
 }  // namespace fragolin

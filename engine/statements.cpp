@@ -46,12 +46,12 @@ bool SayFarewell(ReplyEngine& e, const TurnState& t) {
 // time), thank every third answer, else put the next question.
 void TakeAnswerToQuestion(ReplyEngine& e) {
     DialogState& s = e.s;
-    e.Append(kAcknowledgements[e.Random(11)]);
+    e.Append(e.Pick(kAcknowledgements));
     e.Append("  ");
     if (Contains(s.PendingQuestion, "Wie spät"_w)) {
         e.TellTime();
     } else {
-        LearnAnswer(e.services.workingDirectory, s.PendingQuestion, s.InputLine);
+        e.answers.Learn(s.PendingQuestion, s.InputLine);
     }
     ++s.AnswerCount;
     if (s.AnswerCount % 3 == 1) {
@@ -92,7 +92,7 @@ void JudgeQuizAnswer(ReplyEngine& e) {
             e.Append(s.PendingQuestion);
         }
     } else {
-        e.Append(kContradictions[e.Random(5)]);
+        e.Append(e.Pick(kContradictions));
         e.Append(" ");
         e.Append(s.PendingQuestion);
     }
@@ -142,23 +142,26 @@ void CutToFirstSentence(DialogState& s, TurnState& t) {
 
 }  // namespace
 
-void ReplyEngine::AnswerStatement(TurnState& t) {
+// An input that does not end in "?" is a statement; this branch always replies.
+bool ReplyEngine::AnswerStatement(TurnState& t) {
+    t.LastChar = s.InputLine.back();
+    if (t.LastChar == '?') return false;
     s.QuestionKey = UpperAZ(s.InputLine);
-    if (SayFarewell(*this, t)) return;
+    if (SayFarewell(*this, t)) return CompletedBy("Abschied");
     if (!s.PendingQuestion.empty()) {
         if (EndsWith(s.PendingQuestion, "?")) {
             TakeAnswerToQuestion(*this);
-        } else {
-            JudgeQuizAnswer(*this);
+            return CompletedBy("Antwort auf meine Frage");
         }
-        return;
+        JudgeQuizAnswer(*this);
+        return CompletedBy("Quizantwort");
     }
-    if (PlayEuroGame(*this)) return;
-    if (PointOutTypo(*this)) return;
+    if (PlayEuroGame(*this)) return CompletedBy("Euro");
+    if (PointOutTypo(*this)) return CompletedBy("Übersehener Tippfehler"_w);
     CutToFirstSentence(s, t);
     SplitWords(s, t);
     CopyLeadWords(t);
-    AnswerStatementWords(t);
+    return AnswerStatementWords(t);
 }
 
 bool ReplyEngine::ReaskPendingQuestion(const TurnState& t) {
@@ -167,5 +170,8 @@ bool ReplyEngine::ReaskPendingQuestion(const TurnState& t) {
     Append(s.PendingQuestion);
     return true;
 }
+
+// A question that is not a short reply to the pending one leaves it unanswered.
+void ReplyEngine::ForgetPendingQuestion() { s.PendingQuestion.clear(); }
 
 }  // namespace fragolin

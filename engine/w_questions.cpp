@@ -39,7 +39,7 @@ bool ReplyEngine::AnswerAboutPartner(TurnState& t) {
     if (QuestionCountOdd()) {
         Append(s.PartnerDescription);
     } else {
-        Append(std::string(kStockAnswers[Random(5)]) + ", " + s.PartnerName + ".");
+        Append(std::string(Pick(kStockAnswers)) + ", " + s.PartnerName + ".");
     }
     return true;
 }
@@ -59,14 +59,14 @@ bool ReplyEngine::AnswerWhy(TurnState& t) {
             Echo(t, 3, 4);
             rest = 5;
         }
-        Append(" " + std::string(kAdverbs[Random(5)]));
+        Append(" " + std::string(Pick(kAdverbs)));
         Echo(t, rest, t.WordCount);
         Append(" " + t.SecondWord + "!");
         return true;
     }
     Append("Weil");
     Echo(t, 2, t.WordCount);
-    Append(" diesen Sachverhalt " + std::string(kModalities[Random(5)]) + " richtig beschreibt.");
+    Append(" diesen Sachverhalt " + std::string(Pick(kModalities, 5)) + " richtig beschreibt.");
     return true;
 }
 
@@ -152,7 +152,7 @@ bool ReplyEngine::AnswerWhatWhitherWhence(TurnState& t) {
         return true;
     }
     if (t.WordCount > 2) {
-        Append(std::string(kUncertainties[Random(5)]) + ", " + t.Words[1]);
+        Append(std::string(Pick(kUncertainties)) + ", " + t.Words[1]);
         Echo(t, 3, t.WordCount);
     } else {
         Append("Nichts");

@@ -181,6 +181,7 @@ void DialogShell::Turn(std::string_view typed) {
     }
     PolishReply(state_);
     AddLine(state_.BotPrefix + (state_.Answer.empty() ? Text(kSilentReply) : state_.Answer));
+    ui_.ShowRuleName(RuleName(engine_.Trace()));
     WriteJournal();
     if (state_.QuestionList != savedQuestionList_) SaveQuestionList();
     if (state_.EndDialog) {

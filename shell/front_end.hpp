@@ -28,6 +28,9 @@ public:
     virtual void HideBrowser() = 0;
     virtual void Navigate(std::string_view url) = 0;
     virtual void SetStatistics(std::string_view caption) = 0;
+    // The name of the rule that composed the reply just shown; front ends that do not
+    // trace the rules ignore it.
+    virtual void ShowRuleName(std::string_view /*name*/) {}
     // Closes the main window; the shell has already ended the dialog.
     virtual void Close() = 0;
 };

@@ -159,7 +159,7 @@ TEST_F(ArithmeticTest, OverflowingPowerAloneLeavesTheQuestionToLaterRules) {
 }
 
 TEST_F(ArithmeticTest, StoredAnswerComesBeforeTheCalculation) {
-    LearnAnswer(dir.path(), "Was ist 3 plus 4?", "Das weiß doch jeder."_w);
+    engine.answers.Learn("Was ist 3 plus 4?", "Das weiß doch jeder."_w);
     EXPECT_EQ(Reply("Was ist 3 plus 4?"), "Das weiß doch jeder."_w);
 }
 

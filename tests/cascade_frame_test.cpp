@@ -45,5 +45,23 @@ TEST_F(CascadeFrameTest, MailAddressRuleGivesTheContactAddress) {
     EXPECT_EQ(Reply("Ich brauche deine E-Mailadresse."), expected);
 }
 
+TEST_F(CascadeFrameTest, TraceNamesTheRuleThatAnswered) {
+    struct Case { const char* input; const char* rule; };
+    const Case kCases[] = {
+        {"", "Leere Eingabe"},
+        {"Was kann man gut essen?", "Essen"},
+        {"Ich bin heute froh.", "Aussage/Ich-Satz"},
+        {"Tschüss."_w, "Aussage/Abschied"},
+        {"Wirklich?", "Keine Wörter"_w},
+        {"Was ist 3 mal 4?", "Rechnung"},
+        {"Wer ist Goethe?", "Wer-Frage"},
+        {"Woher kommt der Wind?", "Fragenkette/Was-Wohin-Woher"},
+        {"Kannst du rechnen?", "Fragenkette/Ja-Nein-Frage"},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(Reply(c.input).rule, c.rule) << c.input;
+    }
+}
+
 }  // namespace
 }  // namespace fragolin::test

@@ -184,10 +184,11 @@ TEST_F(LineFileTest, AppendToMissingFileFailsUnlessCreating) {
     EXPECT_EQ(ReadRaw("plaudo.ant"), "x\r\n");
 }
 
-TEST_F(LineFileTest, AppendFailureIsReported) {
+TEST_F(LineFileTest, AppendFailureIsReportedAndUndone) {
     WriteRaw("plaudo.ant", "q\r\na\r\n");
     FileSizeLimit limit(16);
     EXPECT_THROW(AppendLines(dir.path(), "plaudo.ant", {"a question that is too long", "x"}), FileError);
+    EXPECT_EQ(ReadRaw("plaudo.ant"), "q\r\na\r\n") << "the part written is cut off again";
 }
 
 TEST_F(LineFileTest, ConcurrentAppendsNeverInterleave) {

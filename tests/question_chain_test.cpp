@@ -12,20 +12,20 @@ using QuestionChainTest = QuestionTest;
 
 TEST_F(QuestionChainTest, EarlierRowsWin) {
     ExpectReplies({
-        // Quantity (row 1) before "ich" in slot 3 (row 3).
+        // "Wieviel" before "ich" as the third word.
         {"Wieviel Fragen stelle ich?", kOdd, 0, "null Fragen."},
-        // "ich" in slot 3 (row 3) before "Wo" (row 5) and the partner rows.
+        // "ich" as the third word before "Wo" and the questions about the partner.
         {"Wo bin ich?", kEven, 0, "Woher soll ich wissen, wo du bist?"},
-        // "Wie" (row 4) before the bot as the subject (row 12).
+        // "Wie" before the bot as the subject.
         {"Wie findest du das?", kEven, 1, "vielleicht so, wie ich eben das finde!"},
-        // "welche" in slot 2 (row 8) before the yes-no question (row 20).
+        // "welche" as the second word before the yes-no question.
         {"Sind welche da?", kOdd, 0, " sind irgendwelche da."},
-        // "Warum" (row 10) before the bot as the subject (row 12).
+        // "Warum" before the bot as the subject.
         {"Warum lachst du?", kOdd, 0, "Weil ich dein Juror im Turing-Test bin."},
-        // The bot as the subject (row 12) before "Wohin" (row 14) and the yes-no row.
+        // The bot as the subject before "Wohin" and the yes-no question.
         {"Wohin gehst du?", kEven, 0, "Ins Computerparadies."},
         {"Ist Tom größer als du?"_w, kOdd, 0, "Warum fragst du mich?"},
-        // "Woher" (row 14), not "Wo" with a preposition (row 16).
+        // "Woher", not "Wo" with a preposition.
         {"Woher kommt der Wind?", kEven, 0, "Es ist ungewiss, woher der Wind kommt."},
     });
 }

@@ -51,7 +51,7 @@ TEST_F(ShortQuestionsTest, WholeQuestionsAskedBackAboutACapitalLetter) {
         "Ist die?",                // two words only
     };
     for (const char* input : kNotAsked) {
-        EXPECT_FALSE(StartsWith(Reply(input), "Wird \"")) << input;
+        EXPECT_FALSE(StartsWith(Reply(input).text, "Wird \"")) << input;
     }
 }
 

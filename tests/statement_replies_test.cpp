@@ -157,7 +157,7 @@ TEST_F(StatementReplyTest, AReplacedRemarkIsCutToItsCapacity) {
 }
 
 TEST_F(StatementReplyTest, ANounWithAStoredQuestionStartsAQuiz) {
-    LearnAnswer(dir.path(), "Spielst du gern Fußball?"_w, "Ja, jeden Sonntag.");
+    engine.answers.Learn("Spielst du gern Fußball?"_w, "Ja, jeden Sonntag.");
     EXPECT_EQ(Reply("Fußball ist toll."_w), "Spielst du gern Fußball?"_w);
     EXPECT_EQ(state.PendingQuestion, "Ja, jeden Sonntag.");
     EXPECT_EQ(state.TopicNoun, "Fußball"_w);

@@ -151,6 +151,19 @@ TEST(TerminalTest, NoticesNeverBeginWithAPrefix) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Fragen: "), lines.end());  // the partner's own line
 }
 
+TEST(TerminalTest, TraceNamesTheRuleOnTheLineAfterEachReply) {
+    Program program({"--console", "--trace"});
+    ASSERT_EQ(RunDialog(program, "Hans\nWas ist 3 mal 4?\nWer ist Goethe?\nIch bin heute froh.\n"), 0) << program.Err();
+    const std::vector<std::string> lines = program.OutLines();
+    std::vector<std::string> afterReplies;
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (lines[i].starts_with("Hans: ")) afterReplies.push_back(lines[i + 2]);
+    }
+    const std::vector<std::string> expected = {"[Regel: Rechnung]", "[Regel: Wer-Frage]",
+                                               "[Regel: Aussage/Nächste Frage]"_w};
+    EXPECT_EQ(afterReplies, expected) << program.Out();
+}
+
 TEST(TerminalTest, DialogThatCannotStartSaysWhyAndFails) {
     Program program({"--console"}, true);  // the working directory is gone
     const int status = RunDialog(program, "Hans\nHallo.\n");

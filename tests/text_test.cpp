@@ -108,6 +108,29 @@ TEST(TextConversionTest, LooksLikeUtf8NeedsValidNonAsciiText) {
     EXPECT_FALSE(LooksLikeUtf8(Bytes({0xC3, 0xBC, 0xFC})));
 }
 
+TEST(TextConversionTest, Utf8CheckOfPiecesJudgesThemAsOneText) {
+    const std::string cases[] = {
+        "J" + Bytes({0xC3, 0xBC}) + "rgen " + Bytes({0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80}),
+        "Jürgen"_w,
+        "plain ascii",
+        Bytes({0xE2, 0x82}),                    // a character cut off at the end
+        Bytes({0xE0, 0x80, 0x80}),              // overlong
+        Bytes({0xC3, 0xBC, 'x', 0x80, 0xC3, 0xBC}),
+    };
+    for (const std::string& text : cases) {
+        for (std::size_t first = 0; first <= text.size(); ++first) {
+            for (std::size_t second = first; second <= text.size(); ++second) {
+                Utf8Check check;
+                check.Feed(text.substr(0, first));
+                check.Feed(text.substr(first, second - first));
+                check.Feed(text.substr(second));
+                EXPECT_EQ(check.LooksLikeUtf8(), LooksLikeUtf8(text))
+                    << testing::PrintToString(text) << " cut at " << first << ", " << second;
+            }
+        }
+    }
+}
+
 TEST(LetterCaseTest, AzHelpersTouchOnlyAToZ) {
     EXPECT_EQ(UpperAZ("straße über Ära zz"_w), "STRAßE üBER ÄRA ZZ"_w);
     EXPECT_EQ(LowerAZ("STRAßE ÜBER äRA @["_w), "straße Über ära @["_w);
@@ -122,27 +145,26 @@ TEST(LetterCaseTest, LocaleHelpersPairTheLatinLetters) {
         {u'é'_w, u'É'_w}, {u'ø'_w, u'Ø'_w}, {u'þ'_w, u'Þ'_w}, {u'š'_w, u'Š'_w}, {u'œ'_w, u'Œ'_w}, {u'ž'_w, u'Ž'_w}, {u'ÿ'_w, u'Ÿ'_w},
     };
     for (const auto& p : kPairs) {
-        EXPECT_EQ(UpperLocale(p.lower), p.upper) << p.lower;
         EXPECT_EQ(LowerLocale(p.upper), p.lower) << p.upper;
+        EXPECT_EQ(LowerLocale(p.lower), p.lower) << p.lower;
+        EXPECT_TRUE(EqualsIgnoreCaseLocale(std::string(1, p.upper), std::string(1, p.lower))) << p.upper;
     }
 }
 
 TEST(LetterCaseTest, LocaleHelpersLeaveNonLettersAlone) {
     for (char c : std::string("ß×÷1?€ µ"_w)) {
-        EXPECT_EQ(UpperLocale(c), c) << c;
         EXPECT_EQ(LowerLocale(c), c) << c;
     }
 }
 
-TEST(LetterCaseTest, LocaleHelpersAreInversesOverAllBytes) {
+TEST(LetterCaseTest, LocaleCaseJoinsEveryByteWithAtMostOneOther) {
     for (int b = 0; b < 256; ++b) {
-        const char c = static_cast<char>(b);
-        if (UpperLocale(c) != c) {
-            EXPECT_EQ(LowerLocale(UpperLocale(c)), c) << b;
+        const std::string one(1, static_cast<char>(b));
+        int partners = 0;
+        for (int other = 0; other < 256; ++other) {
+            if (other != b && EqualsIgnoreCaseLocale(one, std::string(1, static_cast<char>(other)))) ++partners;
         }
-        if (LowerLocale(c) != c) {
-            EXPECT_EQ(UpperLocale(LowerLocale(c)), c) << b;
-        }
+        EXPECT_LE(partners, 1) << b;
     }
 }
 

@@ -4,8 +4,6 @@
 
 #include <fcntl.h>
 
-#include <algorithm>
-
 #include "text/data_file.hpp"
 #include "text/file_lines.hpp"
 #include "text/text.hpp"
@@ -30,14 +28,10 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return content;
 }
 
-bool HasNonAscii(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-// Lines appended to a file take its encoding; a file of plain ASCII has none yet, so
-// the new lines choose as a whole file would.
-bool AppendAsUtf8(std::string_view existing, std::string_view added) {
-    return HasNonAscii(existing) ? LooksLikeUtf8(existing) : LooksLikeUtf8(added);
+// Lines appended to a file take its encoding; Windows-1252 bytes that would make a file
+// of plain ASCII read as UTF-8 are written as UTF-8, so they read back as written.
+bool AppendAsUtf8(const std::string& existing, std::string_view added) {
+    return LooksLikeUtf8(existing) || LooksLikeUtf8(existing + std::string(added));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Windows-1252 <-> UTF-8 with our own table, and the two kinds of letter case.
 #include "text/text.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 
 namespace fragolin {
@@ -33,6 +35,16 @@ char Cp1252ByteOf(char32_t cp) {
 
 windows1252::Decoded DecodeUtf8(std::string_view text, std::size_t pos) {
     return windows1252::DecodeUtf8(text.data(), text.size(), pos);
+}
+
+// The start of a multi-byte character whose last bytes are missing.
+bool IsCutOffCharacter(std::string_view bytes) {
+    if (bytes.empty()) return false;
+    const unsigned char lead = Byte(bytes[0]);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (bytes.size() >= length) return false;
+    return std::all_of(bytes.begin() + 1, bytes.end(), [](char c) { return (Byte(c) & 0xC0) == 0x80; });
 }
 
 struct CasePair { unsigned char upper; unsigned char lower; };
@@ -74,15 +86,47 @@ std::string Utf8ToCp1252(std::string_view text) {
 }
 
 bool LooksLikeUtf8(std::string_view text) {
-    bool nonAscii = false;
+    Utf8Check check;
+    check.Feed(text);
+    return check.LooksLikeUtf8();
+}
+
+void Utf8Check::Feed(std::string_view piece) {
+    if (invalid_) return;
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        const windows1252::Decoded d = DecodeUtf8(text, pos);
-        if (d.length == 0) return false;
-        if (d.length > 1) nonAscii = true;
+    if (cutSize_ > 0) {
+        // The cut-off character is completed by the first bytes of this piece.
+        char joined[4];
+        std::memcpy(joined, cut_, cutSize_);
+        const std::size_t taken = std::min(sizeof joined - cutSize_, piece.size());
+        std::memcpy(joined + cutSize_, piece.data(), taken);
+        const std::string_view start(joined, cutSize_ + taken);
+        const windows1252::Decoded d = DecodeUtf8(start, 0);
+        if (d.length == 0) {
+            invalid_ = !IsCutOffCharacter(start);
+            if (!invalid_) KeepCutOff(start);
+            return;
+        }
+        pos = d.length - cutSize_;
+        cutSize_ = 0;
+    }
+    while (pos < piece.size()) {
+        const windows1252::Decoded d = DecodeUtf8(piece, pos);
+        if (d.length == 0) {
+            const std::string_view rest = piece.substr(pos);
+            invalid_ = !IsCutOffCharacter(rest);
+            if (!invalid_) KeepCutOff(rest);
+            return;
+        }
+        if (d.length > 1) nonAscii_ = true;
         pos += d.length;
     }
-    return nonAscii;
+}
+
+void Utf8Check::KeepCutOff(std::string_view bytes) {
+    std::memcpy(cut_, bytes.data(), bytes.size());
+    cutSize_ = bytes.size();
+    nonAscii_ = true;
 }
 
 char UpperAZ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -117,15 +161,6 @@ std::string LowerAZ(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = LowerAZ(c);
     return out;
-}
-
-char UpperLocale(char c) {
-    const unsigned char b = Byte(c);
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
-    for (const auto& pair : kCp1252CasePairs) {
-        if (pair.lower == b) return static_cast<char>(pair.upper);
-    }
-    return UpperAZ(c);
 }
 
 char LowerLocale(char c) {

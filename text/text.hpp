@@ -25,6 +25,23 @@ bool IsUndefinedByte(char c);
 // blanks and undefined bytes "?", so every character can be shown and stored.
 std::string StorableLine(std::string_view typed);
 
+// LooksLikeUtf8 for a text that arrives in pieces: after each Feed it judges all
+// the pieces so far as one text, without keeping them.
+class Utf8Check {
+public:
+    void Feed(std::string_view piece);
+    bool LooksLikeUtf8() const { return !invalid_ && cutSize_ == 0 && nonAscii_; }
+
+private:
+    void KeepCutOff(std::string_view bytes);
+
+    bool invalid_ = false;
+    bool nonAscii_ = false;
+    // The first bytes of a character that the end of the last piece cut off.
+    char cut_[4] = {};
+    std::size_t cutSize_ = 0;
+};
+
 // "0" to "9", and the capital letters "A" to "Z" (no umlauts).
 bool IsDigit(char c);
 bool IsUpperAZ(char c);
@@ -38,7 +55,6 @@ std::string LowerAZ(std::string_view text);
 // Letter case in the manner of a German locale: a to z, the Latin-1 letters
 // ("Ä/ä", "Ö/ö", "Ü/ü", "À/à" ...) and the Windows-1252 pairs "Š/š", "Œ/œ", "Ž/ž", "Ÿ/ÿ".
 // "ß" has no single-byte upper case and stays as it is.
-char UpperLocale(char c);
 char LowerLocale(char c);
 bool EqualsIgnoreCaseLocale(std::string_view a, std::string_view b);
 

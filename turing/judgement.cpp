@@ -17,7 +17,7 @@ namespace {
 constexpr int kMinRememberedLength = 7;
 constexpr std::size_t kRecentInputLimit = 20;
 // With both scores 0 only the first four uncertainties are drawn.
-constexpr int kOpenVerdictChoices = 4;
+constexpr std::size_t kOpenVerdictChoices = 4;
 
 // The 8-bit counters wrap after 255.
 void CountUp(uint8_t& counter) { counter = static_cast<uint8_t>(counter + 1); }
@@ -103,7 +103,7 @@ bool AnnounceVerdict(DialogState& s, const TurnState& t, RandomSource& random) {
     if (!s.VerdictRequested && !asked) return false;
     const std::string& name = s.PartnerName;
     if (s.HumanScore == 0 && s.MachineScore == 0) {
-        AppendAnswer(s, kUncertainties[random.Below(kOpenVerdictChoices)]);
+        AppendAnswer(s, Pick(random, kUncertainties, kOpenVerdictChoices));
         AppendAnswer(s, ", ob du ein Mensch oder eine Maschine bist.");
     } else if (s.HumanScore > 0 && s.MachineScore > 0) {
         AnnouncePercentages(s);

@@ -1,14 +1,12 @@
 #include "app/terminal/terminal_front_end.hpp"
 
 #include <editline/readline.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/end_signals.hpp"
 #include "text/line_file.hpp"
 #include "text/text.hpp"
 #include "shell/dialog_shell.hpp"
@@ -27,56 +26,6 @@
 
 namespace fragolin {
 namespace {
-
-// ---- Signals ---------------------------------------------------------------
-// SIGINT, SIGTERM and SIGHUP end the dialog as closing the window does. The
-// handler only notes the signal and wakes the input wait through a pipe; the
-// dialog is ended and saved by the normal code path.
-
-volatile std::sig_atomic_t g_endSignal = 0;
-int g_wakeWriteFd = -1;
-
-extern "C" void NoteEndSignal(int) {
-    const int savedErrno = errno;
-    g_endSignal = 1;
-    if (g_wakeWriteFd >= 0) {
-        [[maybe_unused]] const ssize_t written = write(g_wakeWriteFd, "!", 1);
-    }
-    errno = savedErrno;
-}
-
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-class EndSignals {
-public:
-    EndSignals() {
-        if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) wakeFds_[0] = wakeFds_[1] = -1;
-        g_wakeWriteFd = wakeFds_[1];
-        struct sigaction action {};
-        action.sa_handler = NoteEndSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;  // no restart: a blocked wait returns at once
-        for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &action, &previous_[i]);
-        // A reader that went away must not kill the dialog before it is saved.
-        std::signal(SIGPIPE, SIG_IGN);
-    }
-    ~EndSignals() {
-        for (std::size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &previous_[i], nullptr);
-        g_wakeWriteFd = -1;
-        for (const int fd : wakeFds_) {
-            if (fd >= 0) close(fd);
-        }
-    }
-    EndSignals(const EndSignals&) = delete;
-    EndSignals& operator=(const EndSignals&) = delete;
-
-    int WakeFd() const { return wakeFds_[0]; }
-    static bool Raised() { return g_endSignal != 0; }
-
-private:
-    int wakeFds_[2] = {-1, -1};
-    struct sigaction previous_[std::size(kEndSignals)] {};
-};
 
 // Waits until standard input has something to read (or has ended). False when an
 // end signal came first.
@@ -254,7 +203,8 @@ int TerminalRows() {
 
 class TerminalFrontEnd final : public FrontEnd {
 public:
-    TerminalFrontEnd(LineReader& reader, bool atTerminal) : reader_(reader), atTerminal_(atTerminal) {}
+    TerminalFrontEnd(LineReader& reader, bool atTerminal, bool trace)
+        : reader_(reader), atTerminal_(atTerminal), trace_(trace) {}
 
     std::optional<std::string> AskPartnerName(std::string_view, std::string_view prompt) override {
         if (!atTerminal_) WriteLine(prompt);
@@ -302,6 +252,9 @@ public:
     void HideBrowser() override {}
     void Navigate(std::string_view url) override { WriteNotice(url); }
     void SetStatistics(std::string_view caption) override { WriteNotice(caption); }
+    void ShowRuleName(std::string_view name) override {
+        if (trace_) WriteNotice("[Regel: " + std::string(name) + "]");
+    }
     void Close() override { closed_ = true; }
     bool Closed() const { return closed_; }
 
@@ -328,6 +281,7 @@ private:
 
     LineReader& reader_;
     bool atTerminal_;
+    bool trace_;
     std::string partnerPrefix_;
     std::string botPrefix_;
     bool typedLineOnScreen_ = false;
@@ -347,7 +301,7 @@ int RunTerminalDialog(const Options& options) {
     } else {
         reader = std::make_unique<PlainLineReader>(signals.WakeFd());
     }
-    TerminalFrontEnd ui(*reader, atTerminal);
+    TerminalFrontEnd ui(*reader, atTerminal, options.trace);
     SystemClock clock;
     SeededRandom random(options.seed ? *options.seed : ClockSeed());
     DialogShell shell(ui, options.settings, clock, random, ".");

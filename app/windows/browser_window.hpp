@@ -1,7 +1,11 @@
 #pragma once
 // The browser window: shows the article or weather page a reply asked for.
+#include <QUrl>
 #include <QWidget>
 
+class QLabel;
+class QStackedLayout;
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 namespace fragolin {
@@ -15,22 +19,34 @@ public:
     // Pages shown are reported into the transcript of the main window.
     explicit BrowserWindow(MainWindow& mainWindow);
 
-    // Opens the page. The browser control is created on the first navigation,
-    // so a dialog that never opens a page does not pay for it.
+    // Creates the browser control, which takes a moment the first time; done while
+    // nobody waits for it, once the main window has been drawn. Opens the page
+    // asked for meanwhile.
+    void Prepare();
+    bool Prepared() const { return pageView != nullptr; }
+
+    // Opens the page, at once when the browser control is there, else once it is.
     void Navigate(const QString& url);
 
-    // A navigation has completed: shows the window and reports a newly shown title.
-    void OnNavigationComplete(bool ok);
-
     QWebEngineView* pageView = nullptr;
+    // Our German page for a page that could not be loaded, shown in its place.
+    QLabel* failedPage;
+
+signals:
+    // A navigation has completed (ok) or failed, and its caption is set.
+    void NavigationCompleted(bool ok);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    void CreateBrowser();
+    void OnLoadingChanged(const QWebEngineLoadingInfo& loading);
+    void OnNavigationComplete(bool ok, const QString& locationName);
+    void SetOuterSizeOnceFramed();
 
     MainWindow& mainWindow_;
+    QStackedLayout* pages_;
+    QUrl pendingUrl_;
     bool outerSizeSet_ = false;
 };
 

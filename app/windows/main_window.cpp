@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "text/text.hpp"
@@ -27,7 +30,12 @@ namespace {
 
 constexpr int kFirstTimerInterval = 2000;
 constexpr int kTimerInterval = 20000;
-constexpr int kStatisticsHeight = 16;
+constexpr QRect kQuitButton(657, 0, 75, 25);
+constexpr QRect kStatistics(176, 8, 339, 16);
+// The statistics caption ends this far left of the quit button.
+constexpr int kStatisticsGap = 8;
+// Room in the name dialog's title bar besides its caption: icon and buttons.
+constexpr int kTitleBarControlsWidth = 120;
 
 QString ToQString(std::string_view cp1252) {
     return QString::fromStdString(Cp1252ToUtf8(cp1252));
@@ -50,14 +58,34 @@ QFont DialogFont(int pixelHeight) {
     return font;
 }
 
+// How far a caption's letters may close up before its font gets smaller instead,
+// and the smallest font it gets.
+constexpr qreal kLegibleSpacing = -0.5;
+constexpr int kSmallestCaptionPixels = 9;
+
+// Closes up the letters of the caption by the pixels it is too wide, but not
+// past the given spacing. Widths are rounded, so a second look may close them up
+// a little more, at least by the finest step a font's spacing takes (1/64 pixel).
+void CloseUpLetters(QFont& font, const QString& text, int width, qreal tightest) {
+    for (int look = 0; look < 3; ++look) {
+        const int excess = QFontMetrics(font).horizontalAdvance(text) - width;
+        if (excess <= 0 || font.letterSpacing() <= tightest) return;
+        const qreal step = std::max(static_cast<qreal>(excess) / text.size(), 1.0 / 64);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, std::max(font.letterSpacing() - step, tightest));
+    }
+}
+
 // The fallback font is a little wider than the original one; a fixed-size label
 // whose caption would be cut closes up its letters just enough to show it whole.
+// A caption far too wide for that gets a smaller font first.
 void FitCaption(QLabel* label) {
-    const int excess = label->fontMetrics().horizontalAdvance(label->text()) - label->width();
-    if (excess <= 0 || label->text().isEmpty()) return;
+    const QString text = label->text();
+    if (text.isEmpty()) return;
     QFont font = label->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing,
-                          -static_cast<qreal>(excess) / label->text().size());
+    CloseUpLetters(font, text, label->width(), kLegibleSpacing);
+    while (QFontMetrics(font).horizontalAdvance(text) > label->width() && font.pixelSize() > kSmallestCaptionPixels)
+        font.setPixelSize(font.pixelSize() - 1);
+    CloseUpLetters(font, text, label->width(), -std::numeric_limits<qreal>::infinity());
     label->setFont(font);
 }
 
@@ -114,13 +142,14 @@ void MainWindow::CreateControls() {
     statisticsLabel->setObjectName(QStringLiteral("statisticsLabel"));
     statisticsLabel->setFont(DialogFont(13));
     statisticsLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    statisticsLabel->setGeometry(176, 8, 339, kStatisticsHeight);
+    statisticsLabel->setGeometry(kStatistics);
 
     quitButton = new QPushButton(QStringLiteral("Beenden"), this);
     quitButton->setObjectName(QStringLiteral("quitButton"));
-    quitButton->setGeometry(664, 0, 75, 25);
+    quitButton->setGeometry(kQuitButton);
     quitButton->setFont(DialogFont(13));
-    quitButton->setAutoDefault(false);
+    // Enter presses the button when it has the focus, as Space does.
+    quitButton->setAutoDefault(true);
     QPalette buttonPalette = quitButton->palette();
     buttonPalette.setColor(QPalette::ButtonText, QColor(0x80, 0x00, 0x00));
     quitButton->setPalette(buttonPalette);
@@ -136,6 +165,10 @@ void MainWindow::CreateControls() {
 
 bool MainWindow::StartDialog() {
     if (!shell_.Start()) return false;
+    if (endRequested_) {
+        FinishDialog();
+        return false;
+    }
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.width() / 4, screen.height() / 4);
     return true;
@@ -151,8 +184,11 @@ void MainWindow::OnActivate() {
 
 bool MainWindow::OnInputKey(QChar key) {
     if (key != QChar(13)) return false;
+    inTurn_ = true;
     shell_.Turn(ToCp1252(inputLine->text()));
+    inTurn_ = false;
     inputLine->clear();
+    if (endRequested_) CloseWhenIdle();
     return true;
 }
 
@@ -171,6 +207,29 @@ void MainWindow::OnRaiseTimer() {
     SelectTranscriptEnd();
 }
 
+void MainWindow::EndOnSignal() {
+    endRequested_ = true;
+    messagesToStandardError_ = true;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible()) continue;
+        if (auto* dialog = qobject_cast<QDialog*>(widget)) dialog->reject();
+        else if (widget->windowType() == Qt::Popup) widget->close();
+    }
+    CloseWhenIdle();
+}
+
+void MainWindow::EndWithoutDisplay() {
+    messagesToStandardError_ = true;
+    FinishDialog();
+}
+
+// Not in the middle of a turn, whose lines belong to the saved transcript, nor
+// before the window is shown: the start ends the dialog itself then.
+void MainWindow::CloseWhenIdle() {
+    if (inTurn_ || !isVisible()) return;
+    close();
+}
+
 void MainWindow::AppendLine(const QString& line) {
     QTextCursor cursor(transcriptBox->document());
     cursor.movePosition(QTextCursor::End);
@@ -187,14 +246,25 @@ void MainWindow::AddTranscriptLine(const QString& line) {
 
 std::optional<std::string> MainWindow::AskPartnerName(std::string_view caption,
                                                   std::string_view prompt) {
-    bool accepted = false;
-    const QString name = QInputDialog::getText(nullptr, ToQString(caption), ToQString(prompt),
-                                               QLineEdit::Normal, QString(), &accepted);
-    if (!accepted) return std::nullopt;
-    return ToCp1252(name);
+    if (endRequested_) return std::nullopt;
+    QInputDialog dialog;
+    dialog.setWindowTitle(ToQString(caption));
+    dialog.setLabelText(ToQString(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    dialog.setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) +
+                           kTitleBarControlsWidth);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return ToCp1252(dialog.textValue());
 }
 
 void MainWindow::ShowMessage(std::string_view message) {
+    if (messagesToStandardError_) {
+        const std::string line = Cp1252ToUtf8(message) + "\n";
+        std::fputs(line.c_str(), stderr);
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), ToQString(message),
                     QMessageBox::Ok, isVisible() ? this : nullptr);
     box.exec();
@@ -228,12 +298,20 @@ void MainWindow::HideBrowser() {
 }
 
 void MainWindow::Navigate(std::string_view url) {
-    if (browserWindow_) browserWindow_->Navigate(ToQString(url));
+    if (!browserWindow_) return;
+    browserWindow_->Navigate(ToQString(url));
+    // The turn's lines are drawn before the browser control is made.
+    if (!browserWindow_->Prepared()) PrepareBrowserAfterPaint();
 }
 
+// The caption grows to the right from its left edge and stops short of the quit
+// button; a longer one closes up its letters.
 void MainWindow::SetStatistics(std::string_view caption) {
     statisticsLabel->setText(ToQString(caption));
-    statisticsLabel->resize(statisticsLabel->sizeHint().width(), kStatisticsHeight);
+    statisticsLabel->setFont(DialogFont(13));
+    const int room = kQuitButton.left() - kStatisticsGap - kStatistics.left();
+    statisticsLabel->resize(std::min(statisticsLabel->sizeHint().width(), room), kStatistics.height());
+    FitCaption(statisticsLabel);
 }
 
 void MainWindow::Close() {
@@ -260,6 +338,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     FinishDialog();
     event->accept();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!std::exchange(prepareBrowserAfterPaint_, false)) return;
+    // Once the drawn window is on the screen and no event waits.
+    QTimer::singleShot(0, this, [this] {
+        if (browserWindow_) browserWindow_->Prepare();
+    });
+}
+
+void MainWindow::PrepareBrowserAfterPaint() {
+    prepareBrowserAfterPaint_ = true;
+    update();
 }
 
 void MainWindow::SelectTranscriptEnd() {

@@ -40,6 +40,12 @@ public:
     bool OnInputKey(QChar key);
     void OnQuitClick();
     void OnRaiseTimer();
+    // An end signal came: closes the dialogs that wait for an answer and ends the
+    // dialog as closing the window does, once a turn in progress is over.
+    void EndOnSignal();
+    // The display is gone: ends the dialog if it still runs, with its messages on
+    // standard error.
+    void EndWithoutDisplay();
 
     // The browser window that pages requested by the replies open in.
     void AttachBrowser(BrowserWindow& browserWindow) { browserWindow_ = &browserWindow; }
@@ -74,9 +80,12 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void CreateControls();
+    void CloseWhenIdle();
+    void PrepareBrowserAfterPaint();
     void SelectTranscriptEnd();
     void ShowSelectionOnlyWhenFocused();
     void RememberActiveWindow(QWindow* window);
@@ -86,6 +95,12 @@ private:
     // An empty box cannot tell "no line" from "one empty line".
     bool hasLines_ = false;
     QPointer<QWidget> lastActive_;
+    bool inTurn_ = false;
+    bool endRequested_ = false;
+    // Once the dialog ends without anyone to close a message box.
+    bool messagesToStandardError_ = false;
+    // The browser control is created after the window has been drawn.
+    bool prepareBrowserAfterPaint_ = true;
 };
 
 }  // namespace fragolin

@@ -1,73 +1,66 @@
 #include "app/windows/window_app.hpp"
 
 #include <QApplication>
-#include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QTranslator>
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "text/line_file.hpp"
-#include "app/windows/main_window.hpp"
 #include "app/windows/browser_window.hpp"
+#include "app/windows/end_signal_watcher.hpp"
+#include "app/windows/main_window.hpp"
 
 namespace fragolin {
 
 namespace {
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
+// The dialog that the exit of the process must not lose: Qt ends the process with
+// exit() when the connection to the display breaks.
+MainWindow* g_runningDialog = nullptr;
+
+extern "C" void SaveDialogAtExit() {
+    if (g_runningDialog) g_runningDialog->EndWithoutDisplay();
 }
 
-bool UnixSocketReachable(const std::string& path) {
-    sockaddr_un address{};
-    if (path.empty() || path.size() >= sizeof(address.sun_path)) return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.data(), path.size());
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const bool reachable = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    close(fd);
-    return reachable;
-}
+class RunningDialog {
+public:
+    explicit RunningDialog(MainWindow& mainWindow) {
+        static const bool registered = std::atexit(SaveDialogAtExit) == 0;
+        if (registered) g_runningDialog = &mainWindow;
+    }
+    ~RunningDialog() { g_runningDialog = nullptr; }
+    RunningDialog(const RunningDialog&) = delete;
+    RunningDialog& operator=(const RunningDialog&) = delete;
+};
 
-// Qt speaks to a Wayland compositor only through its Wayland platform plugin,
-// which comes in a package of its own; without it Qt tries X11 instead.
-bool WaylandPluginInstalled() {
-    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
-    return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
-}
-
-bool WaylandReachable() {
-    const std::string display = Environment("WAYLAND_DISPLAY");
-    if (display.empty()) return false;
-    if (display.front() == '/') return UnixSocketReachable(display);
-    const std::string runtime = Environment("XDG_RUNTIME_DIR");
-    return !runtime.empty() && UnixSocketReachable(runtime + "/" + display);
-}
-
-// Connects the way the toolkit will, authorisation included.
-bool X11Reachable() {
-    if (Environment("DISPLAY").empty()) return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reachable;
+void InstallGermanTranslations() {
+    const QString directory = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString& catalogue : {QStringLiteral("qtbase"), QStringLiteral("qtwebengine")}) {
+        auto* translator = new QTranslator(qApp);
+        if (translator->load(QLocale(QLocale::German), catalogue, QStringLiteral("_"), directory))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
 }
 
 }  // namespace
 
-bool DisplayAvailable() {
-    return !Environment("QT_QPA_PLATFORM").empty() || X11Reachable() ||
-           (WaylandPluginInstalled() && WaylandReachable());
+void SetUpWindowApplication() {
+    QApplication::setApplicationName(QStringLiteral("Fragolin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("fragolin"));
+    // The browser engine asks pages in the default locale's language.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    InstallGermanTranslations();
+    // Warnings stay; QT_LOGGING_RULES still overrides this.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.*.info=false\ndefault.info=false\njs.info=false\njs.debug=false"));
 }
 
 int RunWindowDialog(int argc, char** argv, const Options& options) {
@@ -75,16 +68,17 @@ int RunWindowDialog(int argc, char** argv, const Options& options) {
     if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Fragolin"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("fragolin"));
+    SetUpWindowApplication();
 
+    const EndSignalWatcher endSignals;
     SystemClock clock;
     SeededRandom random(options.seed ? *options.seed : ClockSeed());
     MainWindow mainWindow(options.settings, clock, random, std::filesystem::current_path());
+    QObject::connect(&endSignals, &EndSignalWatcher::EndRequested, &mainWindow, &MainWindow::EndOnSignal);
     // A partner who is already in a dialog elsewhere is told so, and the name is asked again.
     for (;;) {
         try {
-            if (!mainWindow.StartDialog()) return 0;
+            if (!mainWindow.StartDialog()) return mainWindow.Shell().SaveFailed() ? 1 : 0;
             break;
         } catch (const PartnerBusy& busy) {
             mainWindow.ShowMessage(busy.what());
@@ -93,6 +87,7 @@ int RunWindowDialog(int argc, char** argv, const Options& options) {
             return 1;
         }
     }
+    const RunningDialog running(mainWindow);
     BrowserWindow browserWindow(mainWindow);
     mainWindow.AttachBrowser(browserWindow);
     mainWindow.show();

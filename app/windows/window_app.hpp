@@ -4,9 +4,10 @@
 
 namespace fragolin {
 
-// True when a graphical display can be reached. Asked before the window toolkit
-// starts, because the toolkit ends the process when it finds no display.
-bool DisplayAvailable();
+// What the windows need of the application besides the windows: its name, Qt's
+// German texts whatever the locale (the program speaks only German), and no
+// informational log lines from Qt. Call once the application object exists.
+void SetUpWindowApplication();
 
 // Holds the dialog in the two windows, in the current directory. Returns the exit status.
 int RunWindowDialog(int argc, char** argv, const Options& options);

@@ -47,7 +47,6 @@ public:
     }
     // How many values were drawn so far.
     int Draws() const { return draws_; }
-    bool Exhausted() const { return ints_.empty() && reals_.empty(); }
 
 private:
     std::deque<int> ints_;

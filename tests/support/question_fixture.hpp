@@ -26,7 +26,7 @@ protected:
     // questions longer than 9 characters; the inputs here need no cleaning, so their
     // length is the counted one). Every random integer drawn is `draw`, every random
     // real 0, so no typo is planted.
-    std::string Ask(std::string_view question, Parity parity, int draw = 0) {
+    ComposedReply Ask(std::string_view question, Parity parity, int draw = 0) {
         state = NewDialogState("Anna");
         const int counted = question.size() > 9 ? 1 : 0;
         state.QuestionCount = (parity == Parity::Odd ? 1 : 2) - counted;

@@ -1,11 +1,16 @@
 #pragma once
 // Answers the modal dialogs the windows open (the name dialog and the message
 // boxes) the moment they come up, and remembers what they said.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
+
+#include <csignal>
+#include <utility>
 
 namespace fragolin::test {
 
@@ -20,7 +25,11 @@ public:
 
     QString nameCaption;
     QString namePrompt;
+    QStringList nameButtons;
+    int nameDialogWidth = 0;
     QStringList messages;
+    // Sends this process the signal instead of answering the name dialog.
+    int signalAtNameDialog = 0;
 
 private:
     void Answer() {
@@ -28,6 +37,14 @@ private:
         if (auto* input = qobject_cast<QInputDialog*>(modal)) {
             nameCaption = input->windowTitle();
             namePrompt = input->labelText();
+            nameButtons.clear();
+            for (const QAbstractButton* button : input->findChild<QDialogButtonBox*>()->buttons())
+                nameButtons.append(button->text());
+            nameDialogWidth = input->width();
+            if (signalAtNameDialog != 0) {
+                std::raise(std::exchange(signalAtNameDialog, 0));
+                return;
+            }
             if (name_.isNull()) {
                 input->reject();
                 return;

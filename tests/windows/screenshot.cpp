@@ -1,6 +1,7 @@
-// Draws both windows into one PNG, side by side: the main window after a short
-// dialog and the browser window with a page served on 127.0.0.1. Run it on an
-// X display (scripts/screenshot starts one with xvfb-run).
+// Draws both windows into one PNG, side by side, with the frames the window
+// manager gave them: the main window after a short dialog and the browser window
+// with a page served on 127.0.0.1. Run it on an X display with a window manager
+// (scripts/screenshot starts one with xvfb-run and openbox).
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -8,12 +9,13 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWebEngineView>
+#include <QWindow>
 
 #include <cstdio>
 
 #include "app/windows/main_window.hpp"
 #include "app/windows/browser_window.hpp"
+#include "app/windows/window_app.hpp"
 #include "support/fakes.hpp"
 #include "windows/modal_responder.hpp"
 #include "windows/page_server.hpp"
@@ -24,6 +26,7 @@ using fragolin::MainWindow;
 using fragolin::BrowserWindow;
 
 constexpr int kGap = 16;
+constexpr int kFrameWait = 5000;
 
 void Settle(int milliseconds) {
     QEventLoop loop;
@@ -31,9 +34,15 @@ void Settle(int milliseconds) {
     loop.exec();
 }
 
-// What the screen shows of the window, frame included, once it is on top.
+// What the screen shows of the window, frame included, once it is on top. The
+// window manager frames a window a moment after it is shown.
 QPixmap Grab(QWidget& window) {
     window.raise();
+    window.activateWindow();
+    for (int waited = 0; window.windowHandle()->frameMargins().isNull() && waited < kFrameWait; waited += 100)
+        Settle(100);
+    if (window.windowHandle()->frameMargins().isNull())
+        std::fprintf(stderr, "fragolin_screenshot: no window manager framed the window\n");
     Settle(500);
     const QRect frame = window.frameGeometry();
     return window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
@@ -53,7 +62,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Fragolin"));
+    fragolin::SetUpWindowApplication();
 
     QTemporaryDir dir;
     fragolin::test::FixedClock clock;
@@ -75,7 +84,7 @@ int main(int argc, char** argv) {
     mainWindow.Navigate(server.Url(QStringLiteral("/wiki/Fragolin")).toStdString());
 
     QEventLoop pageLoad;
-    QObject::connect(browserWindow.pageView, &QWebEngineView::loadFinished, &pageLoad, &QEventLoop::quit);
+    QObject::connect(&browserWindow, &BrowserWindow::NavigationCompleted, &pageLoad, &QEventLoop::quit);
     QTimer::singleShot(60000, &pageLoad, [&pageLoad] { pageLoad.exit(1); });
     if (pageLoad.exec() != 0) {
         std::fprintf(stderr, "fragolin_screenshot: the page did not load\n");

@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QLocalServer>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -14,9 +16,12 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+
+#include <csignal>
 
 #include <filesystem>
 #include <optional>
@@ -27,6 +32,8 @@
 #include "text/text.hpp"
 #include "app/windows/main_window.hpp"
 #include "app/windows/browser_window.hpp"
+#include "app/windows/end_signal_watcher.hpp"
+#include "app/windows/launch.hpp"
 #include "app/windows/window_app.hpp"
 #include "support/fakes.hpp"
 #include "windows/modal_responder.hpp"
@@ -127,6 +134,16 @@ private:
     std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
 };
 
+// True when the process has a handler of its own for the signal.
+bool CatchesSignal(qint64 pid, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
 // The focusable controls in tab order, starting after the given one.
 QList<QWidget*> TabOrderAfter(QWidget* start) {
     QList<QWidget*> order;
@@ -182,6 +199,28 @@ private slots:
         QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), QStringLiteral(u"Wie heißt du?"));
     }
 
+    void withADisplayTheProgramHandsTheDialogToTheWindowsProgram() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QTemporaryDir directory(QDir::current().filePath(QStringLiteral("program-XXXXXX")));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(directory.path());
+        program.start(QStringLiteral(FRAGOLIN_BINARY), QStringList());
+        QVERIFY(program.waitForStarted());
+        // The same process goes on as the windows program, which shows the name dialog.
+        const QString self = QStringLiteral("/proc/%1/exe").arg(program.processId());
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(QFile::symLinkTarget(self)).fileName(), QStringLiteral("fragolin-windows"),
+                                  kPageTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(CatchesSignal(program.processId(), SIGTERM), kPageTimeout);
+        program.terminate();  // SIGTERM closes the name dialog: no dialog, no file
+        QVERIFY(program.waitForFinished(kPageTimeout));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(program.readAllStandardOutput().isEmpty());
+        QVERIFY(QDir(directory.path()).isEmpty());
+    }
+
     void mainWindowHasItsLayout() {
         Dialog d;
         MainWindow& f = d.mainWindow;
@@ -192,7 +231,8 @@ private slots:
         QCOMPARE(f.inputLabel->geometry(), QRect(24, 368, 112, 13));
         QCOMPARE(f.inputLine->geometry(), QRect(24, 384, 577, 24));
         QCOMPARE(f.statisticsLabel->geometry(), QRect(176, 8, 339, 16));
-        QCOMPARE(f.quitButton->geometry(), QRect(664, 0, 75, 25));
+        QCOMPARE(f.quitButton->geometry(), QRect(657, 0, 75, 25));
+        QVERIFY(f.rect().contains(f.quitButton->geometry()));
 
         QCOMPARE(f.inputLabel->text(), QStringLiteral("Hier ist die Eingabezeile"));
         QVERIFY(f.inputLabel->fontMetrics().horizontalAdvance(f.inputLabel->text()) <= f.inputLabel->width());
@@ -217,6 +257,33 @@ private slots:
         QVERIFY(f.raiseTimer->isActive());
     }
 
+    void longStatisticsStayClearOfTheQuitButton() {
+        Dialog d;
+        QVERIFY(d.Start());
+        const QString caption = QStringLiteral("Fragen: dreihundertsiebenundsiebzig,  Antworten: zweihundertachtundachtzig,"
+                                               "  Mensch: siebenundvierzig,  Maschine: dreiundzwanzig");
+        d.mainWindow.SetStatistics(ToCp1252(caption));
+        const QLabel* label = d.mainWindow.statisticsLabel;
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->pos(), QPoint(176, 8));
+        QVERIFY(label->geometry().right() < d.mainWindow.quitButton->geometry().left());
+        QVERIFY(label->fontMetrics().horizontalAdvance(caption) <= label->width());
+
+        d.mainWindow.SetStatistics("Fragen: eins,  Antworten: null,  Mensch: null,  Maschine: null");
+        QCOMPARE(label->font().letterSpacing(), 0.0);
+        QCOMPARE(label->width(), label->sizeHint().width());
+    }
+
+    void enterOnTheFocusedQuitButtonEndsTheDialog() {
+        Dialog d;
+        QVERIFY(d.Start());
+        d.mainWindow.quitButton->setFocus();
+        QTest::keyClick(d.mainWindow.quitButton, Qt::Key_Return);
+        QVERIFY(!d.mainWindow.Shell().Running());
+        QVERIFY(!d.mainWindow.isVisible());
+        QVERIFY(QFile::exists(d.dir.filePath(QStringLiteral("Hans.txt"))));
+    }
+
     void browserWindowHasItsLayoutAndNoBrowserUntilNeeded() {
         Dialog d;
         BrowserWindow& f = d.browserWindow;
@@ -225,6 +292,36 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("Fragolin fragt Wikipedia"));
         f.show();
         QCOMPARE(f.frameGeometry(), QRect(445, 14, 798, 495));
+    }
+
+    void browserIsPreparedOnceTheMainWindowHasBeenDrawn() {
+        Dialog d;
+        QVERIFY(d.Start());
+        QVERIFY(!d.browserWindow.pageView);
+        QTRY_VERIFY_WITH_TIMEOUT(d.browserWindow.pageView, kPageTimeout);
+        QVERIFY(!d.browserWindow.isVisible());
+    }
+
+    void nameDialogSpeaksGermanAndShowsItsWholeCaption() {
+        Dialog d;
+        QVERIFY(d.Start());
+        QCOMPARE(d.responder.nameButtons, (QStringList{QStringLiteral("OK"), QStringLiteral("Abbrechen")}));
+        QFont titleFont = QApplication::font();
+        titleFont.setBold(true);
+        QVERIFY(d.responder.nameDialogWidth > QFontMetrics(titleFont).horizontalAdvance(d.responder.nameCaption));
+    }
+
+    void contextMenusSpeakGerman() {
+        Dialog d;
+        QVERIFY(d.Start());
+        for (QMenu* menu : {d.mainWindow.transcriptBox->createStandardContextMenu(),
+                            d.mainWindow.inputLine->createStandardContextMenu()}) {
+            QStringList texts;
+            for (const QAction* action : menu->actions()) texts.append(action->text());
+            delete menu;
+            QVERIFY(texts.contains(QStringLiteral("&Kopieren\tStrg+C")));
+            QVERIFY(texts.contains(QStringLiteral(u"Alles auswählen\tStrg+A")));
+        }
     }
 
     void startAsksTheNameAndPlacesTheWindowAtAQuarterOfTheScreen() {
@@ -331,9 +428,8 @@ private slots:
         QVERIFY(!d.browserWindow.pageView);
         const int before = d.Lines().size();
 
+        QSignalSpy finished(&d.browserWindow, &BrowserWindow::NavigationCompleted);
         d.Say(QStringLiteral(u"Das Wetter ist schön."));
-        QVERIFY(d.browserWindow.pageView);
-        QSignalSpy finished(d.browserWindow.pageView, &QWebEngineView::loadFinished);
         QTRY_VERIFY_WITH_TIMEOUT(d.browserWindow.isVisible(), kPageTimeout);
         QCOMPARE(d.Lines().size(), before + 3);
         QCOMPARE(d.Lines().last(), QStringLiteral(u"  Im Internet-Fenster wird die Seite Wetter in Grüntal angezeigt."));
@@ -352,27 +448,103 @@ private slots:
         d.settings.ArticleUrlPrefix = ToCp1252(server.Url(QStringLiteral("/wiki/")));
         QVERIFY(d.Start());
         d.Say(QStringLiteral(u"Wer ist Jürgen Müller?"));
-        QVERIFY(d.browserWindow.pageView);
         QTRY_VERIFY_WITH_TIMEOUT(d.browserWindow.isVisible(), kPageTimeout);
         QCOMPARE(server.requestedPaths.first(), QByteArray("/wiki/J%C3%BCrgen_M%C3%BCller"));
         QCOMPARE(d.Lines().last(), QStringLiteral(u"  Im Internet-Fenster wird die Seite Jürgen Müller angezeigt."));
     }
 
-    void failedLoadReportsNothing() {
+    void turnThatRequestsAPageShowsBothLinesBeforeThePageIsReady() {
+        Dialog d;
+        PageServer server(QStringLiteral("Wetter"));
+        d.settings.WeatherPageUrl = ToCp1252(server.Url(QStringLiteral("/deutschland")));
+        QVERIFY(d.Start());
+        const int before = d.Lines().size();
+        d.Say(QStringLiteral("Das Wetter ist gut."));
+        // The turn is over, its lines are there, and it did not wait for the browser.
+        QCOMPARE(d.Lines().size(), before + 2);
+        QVERIFY(d.Lines().last().startsWith(QStringLiteral("Fragolin: ")));
+        QVERIFY(d.mainWindow.inputLine->text().isEmpty());
+        QVERIFY(!d.browserWindow.pageView);
+        QTRY_VERIFY_WITH_TIMEOUT(d.browserWindow.isVisible(), kPageTimeout);
+        QCOMPARE(d.Lines().last(), QStringLiteral("  Im Internet-Fenster wird die Seite Wetter angezeigt."));
+    }
+
+    void failedLoadShowsTheGermanPageAndItsCaptionButReportsNothing() {
         Dialog d;
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const quint16 port = closed.serverPort();
+        const QString url = QStringLiteral(u"http://127.0.0.1:%1/wiki/Grüße?<b>&amp;").arg(closed.serverPort());
         closed.close();
         QVERIFY(d.Start());
         const int before = d.Lines().size();
 
-        d.mainWindow.Navigate(ToCp1252(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
-        QSignalSpy finished(d.browserWindow.pageView, &QWebEngineView::loadFinished);
+        QSignalSpy finished(&d.browserWindow, &BrowserWindow::NavigationCompleted);
+        d.mainWindow.Navigate(ToCp1252(url));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kPageTimeout);
         QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(d.browserWindow.isVisible());
+        QCOMPARE(d.browserWindow.windowTitle(), QStringLiteral("Seite nicht erreichbar"));
+        QVERIFY(d.browserWindow.failedPage->isVisible());
+        QVERIFY(!d.browserWindow.pageView->isVisible());
+        // What was asked for stands on the page as it was asked for, markup included.
+        const QString shown = QTextDocumentFragment::fromHtml(d.browserWindow.failedPage->text()).toPlainText();
+        QVERIFY(shown.contains(QUrl(url).toDisplayString()));
+        QVERIFY(shown.contains(QStringLiteral("konnte nicht geladen werden")));
         QCOMPARE(d.Lines().size(), before);
-        QCOMPARE(d.browserWindow.windowTitle(), QStringLiteral("Fragolin fragt Wikipedia"));
+    }
+
+    void pageAfterAFailedLoadIsShownAndReportedAgain() {
+        Dialog d;
+        PageServer server(QStringLiteral("Wetter"));
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString unreachable = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+        closed.close();
+        QVERIFY(d.Start());
+        QSignalSpy finished(&d.browserWindow, &BrowserWindow::NavigationCompleted);
+        const int before = d.Lines().size();
+        int completed = 0;
+        for (const QString& url : {server.Url(), unreachable, server.Url()}) {
+            d.mainWindow.Navigate(ToCp1252(url));
+            ++completed;
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), completed, kPageTimeout);
+        }
+        QVERIFY(d.browserWindow.pageView->isVisible());
+        QVERIFY(!d.browserWindow.failedPage->isVisible());
+        QCOMPARE(d.Lines().mid(before),
+                 QStringList(2, QStringLiteral("  Im Internet-Fenster wird die Seite Wetter angezeigt.")));
+    }
+
+    void endSignalSavesTranscriptAndQuestionList() {
+        for (const int signal : {SIGTERM, SIGHUP}) {
+            const EndSignalWatcher endSignals;
+            Dialog d;
+            QObject::connect(&endSignals, &EndSignalWatcher::EndRequested, &d.mainWindow, &MainWindow::EndOnSignal);
+            {
+                QFile questions(d.dir.filePath(QStringLiteral("plaudo.frg")));
+                QVERIFY(questions.open(QIODevice::WriteOnly));
+                questions.write("Wie alt bist du?\r\nMagst du Müsli?\r\n"_w);
+            }
+            QVERIFY(d.Start());
+            d.Say(QStringLiteral(u"Ich bin zwölf."));
+            const QStringList lines = d.Lines();
+
+            std::raise(signal);
+            QTRY_VERIFY_WITH_TIMEOUT(!d.mainWindow.Shell().Running(), kPageTimeout);
+            QVERIFY(!d.mainWindow.isVisible());
+            QCOMPARE(d.File(QStringLiteral("Hans.txt")), Dialog::AsFile(lines));
+            QCOMPARE(d.File(QStringLiteral("plaudo.frg")), QByteArray("Magst du Müsli?\r\n"_w));
+        }
+    }
+
+    void endSignalAtTheNameDialogEndsWithoutAnyFile() {
+        const EndSignalWatcher endSignals;
+        Dialog d;
+        QObject::connect(&endSignals, &EndSignalWatcher::EndRequested, &d.mainWindow, &MainWindow::EndOnSignal);
+        d.responder.signalAtNameDialog = SIGTERM;
+        QVERIFY(!d.Start());
+        QVERIFY(!d.mainWindow.isVisible());
+        QVERIFY(QDir(d.dir.path()).isEmpty());
     }
 
     void timerTicksEveryTwentySecondsAndScrollsToTheEnd() {
@@ -396,6 +568,7 @@ private slots:
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    fragolin::SetUpWindowApplication();
     fragolin::test::WindowTest test;
     return QTest::qExec(&test, argc, argv);
 }

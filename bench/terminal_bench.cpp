@@ -1,0 +1,93 @@
+// The end-to-end terminal dialog: the built program, fed the corpus through a pipe
+// (questions as one dialog, statements as another) with its output read from a pipe, in a
+// directory whose answer file has learned the given number of pairs and whose question
+// list gives the program questions to ask (and answers to learn). Reports the replies per
+// CPU second of the program; a short run takes only the first lines of each file. FRAGOLIN_BENCH_PROGRAM names another build to measure instead.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/corpus.hpp"
+#include "support/temp_dir.hpp"
+
+namespace fragolin::bench {
+namespace {
+
+// How many of the corpus questions the program has to ask.
+constexpr std::size_t kListedQuestions = 500;
+
+std::string Program() {
+    const char* other = std::getenv("FRAGOLIN_BENCH_PROGRAM");
+    return other != nullptr ? other : FRAGOLIN_BINARY;
+}
+
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Writes the partner's name and the lines as the input of one dialog (UTF-8).
+void WriteInput(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    std::string input = "Hans\n";
+    for (const std::string& line : lines) input += Cp1252ToUtf8(line) + "\n";
+    std::ofstream(file, std::ios::binary) << input;
+}
+
+// Runs one dialog in the directory and reads all it prints; false when it failed.
+bool RunDialog(const std::filesystem::path& dir, const std::filesystem::path& input) {
+    const std::string command = "cd '" + dir.string() + "' && exec '" + Program() +
+                                "' --console --seed 1 < '" + input.string() + "'";
+    FILE* output = ::popen(command.c_str(), "r");
+    if (output == nullptr) return false;
+    char buffer[65536];
+    while (std::fread(buffer, 1, sizeof buffer, output) > 0) {
+    }
+    return ::pclose(output) == 0;
+}
+
+void BM_TerminalDialog(benchmark::State& state) {
+    test::TempDir inputs;
+    std::vector<std::string> questions = CorpusLines("questions.txt");
+    std::vector<std::string> statements = CorpusLines("statements.txt");
+    if (state.range(1) > 0) {
+        questions.resize(std::min(questions.size(), static_cast<std::size_t>(state.range(1))));
+        statements.resize(std::min(statements.size(), static_cast<std::size_t>(state.range(1))));
+    }
+    WriteInput(inputs.path() / "questions", questions);
+    WriteInput(inputs.path() / "statements", statements);
+    double cpuSeconds = 0;
+    const std::string learned = LearnedPairsContent(state.range(0));
+    std::string questionList;
+    for (std::size_t i = 0; i < std::min(kListedQuestions, questions.size()); ++i) questionList += questions[i] + "\r\n";
+    for (auto _ : state) {
+        test::TempDir work;
+        std::ofstream(work.path() / "plaudo.ant", std::ios::binary) << learned;
+        std::ofstream(work.path() / "plaudo.frg", std::ios::binary) << questionList;
+        const double cpuBefore = ChildrenCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        if (!RunDialog(work.path(), inputs.path() / "questions") ||
+            !RunDialog(work.path(), inputs.path() / "statements")) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cpuSeconds += ChildrenCpuSeconds() - cpuBefore;
+    }
+    const auto replies = static_cast<double>(state.iterations() * (questions.size() + statements.size()));
+    state.counters["replies_per_cpu_s"] = cpuSeconds > 0 ? replies / cpuSeconds : 0;
+}
+
+// Arguments: the pairs learned before, and how many lines of each corpus file (0: all).
+BENCHMARK(BM_TerminalDialog)->Args({0, 0})->Args({1000, 0})->Args({0, 50})->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace fragolin::bench
