@@ -110,8 +110,13 @@ void AnswerFile::Learn(std::string_view question, std::string_view answer) {
         std::string bytes;
         if (pairs_.EndsInsideLine()) bytes += kLineEnd;      // a torn last line is ended
         if (pairs_.LineCount() % 2 != 0) bytes += kLineEnd;  // a lone question gets an empty answer
-        bytes.append(question).append(kLineEnd).append(answer).append(kLineEnd);
-        AppendWhole(fd.get(), bytes, path_);
+        // The pair takes the file's encoding; Windows-1252 bytes that would make a file of
+        // plain ASCII read as UTF-8 are written as UTF-8, so they read back as written.
+        std::string pair = std::string(question).append(kLineEnd).append(answer).append(kLineEnd);
+        Utf8Check withPair = encoding_;
+        withPair.Feed(pair);
+        if (encoding_.LooksLikeUtf8() || withPair.LooksLikeUtf8()) pair = Cp1252ToUtf8(pair);
+        AppendWhole(fd.get(), bytes + pair, path_);
     } catch (const UnreadableFile&) {
         throw;
     } catch (const FileError& error) {

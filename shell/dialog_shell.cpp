@@ -53,24 +53,6 @@ TextList MergeQuestionList(TextList onDisk, const TextList& saved, const TextLis
     return onDisk;
 }
 
-// C0, DEL, and the five bytes Windows-1252 leaves undefined, which are all that is
-// left of the C1 range in it. Shown to a terminal, they could move the cursor,
-// clear the screen or start an escape sequence.
-bool IsControlCharacter(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F || windows1252::CodePointOf(byte) == windows1252::kUndefined;
-}
-
-// What the partner typed, with every control character but the tab turned into a
-// blank: a line break would split the line once the transcript or the answer file
-// is read back, and an escape sequence would run in the terminal of whoever reads
-// these files later.
-Text BlankControlCharacters(std::string_view typed) {
-    Text text(typed);
-    std::replace_if(text.begin(), text.end(), [](char c) { return c != '\t' && IsControlCharacter(c); }, ' ');
-    return text;
-}
-
 // Blanks and tabs around a typed name.
 std::string_view TrimBlanks(std::string_view name) {
     const std::size_t first = name.find_first_not_of(" \t");
@@ -118,8 +100,10 @@ std::optional<std::string> RefuseName(std::string_view name) {
     const char* reason = nullptr;
     if (name.find_first_of("/\\") != std::string_view::npos) {
         reason = "Der Name darf weder \"/\" noch \"\\\" enthalten.";
-    } else if (std::ranges::any_of(name, IsControlCharacter)) {
+    } else if (std::ranges::any_of(name, IsControlByte)) {
         reason = "Der Name darf keine Steuerzeichen enthalten.";
+    } else if (std::ranges::any_of(name, IsUndefinedByte)) {
+        reason = "Der Name enthält ein Zeichen, das nicht gespeichert werden kann."_w;
     } else if (name == "." || name == "..") {
         reason = "Der Name darf nicht \".\" oder \"..\" lauten.";
     } else if (Cp1252ToUtf8(std::string(name) + ".txt").size() > kMaxFileNameBytes) {
@@ -231,7 +215,10 @@ void DialogShell::PutOpeningLine() {
 
 void DialogShell::Turn(std::string_view typed) {
     if (!Running()) return;
-    state_.InputLine = BlankControlCharacters(typed);
+    // A line break inside the input would split the line in the transcript and in
+    // the answer file once they are read back, and an escape sequence would run in the
+    // terminal of whoever reads these files later: control bytes count as blanks.
+    state_.InputLine = StorableLine(typed);
     ui_.HideBrowser();
     AddLine(state_.PartnerPrefix + state_.InputLine);
     try {

@@ -87,6 +87,9 @@ TEST_F(AnswerFileTest, LookupComparesThirtyCharactersWithCaseOfAToZIgnored) {
         {"Wer hat dich", false, ""},
         {"Was ist die Hauptstadt von Frankfurt?", true, "Paris"},  // same first 30
         {"Was ist die Hauptstadt von Italien?", false, ""},
+        // Character 31 differs: still the stored question; character 30 differs: not.
+        {"Was ist die Hauptstadt von FraXkreich?", true, "Paris"},
+        {"Was ist die Hauptstadt von FrXnkreich?", false, ""},
         {"ärgerst du dich?"_w, false, ""},  // umlauts keep their case
         {"ÄRGERST DU DICH?"_w, true, "Nie."},
     };
@@ -146,6 +149,18 @@ TEST_F(AnswerFileTest, LearnedAnswerIsAppendedAndFoundLater) {
     engine.answers.Learn("Wie alt bist du?", "Ich bin 30.");
     EXPECT_EQ(FileContent(), kSeededContent + "Wie alt bist du?\r\nIch bin 30.\r\n");
     EXPECT_EQ(Find("Wie alt bist du?").answer, "Ich bin 30.");
+}
+
+TEST_F(AnswerFileTest, LearnedPairIsWrittenSoThatItReadsBackAsLearned) {
+    WriteFile("Wo wohnst du?\r\nIn M\xC3\xBCnchen.\r\n");  // UTF-8
+    engine.answers.Learn("Wie heißt du?"_w, "Jürgen"_w);
+    EXPECT_EQ(FileContent(), "Wo wohnst du?\r\nIn M\xC3\xBCnchen.\r\nWie hei\xC3\x9Ft du?\r\nJ\xC3\xBCrgen\r\n");
+    EXPECT_EQ(Find("Wo wohnst du?").answer, "In München."_w);
+
+    WriteFile("q\r\na\r\n");  // plain ASCII, then Windows-1252 "Ã¤" that looks like UTF-8
+    engine.answers.Learn("x?", "\xC3\xA4");
+    EXPECT_EQ(Find("x?").answer, "\xC3\xA4");
+    EXPECT_EQ(Find("q").answer, "a");
 }
 
 TEST_F(AnswerFileTest, StoredAnswerBecomesTheReplyUnchanged) {

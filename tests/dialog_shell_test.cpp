@@ -161,7 +161,8 @@ TEST_F(DialogShellTest, UnsafeNamesAreRefusedAndAskedForAgain) {
     const std::string longest(251, 'x');  // with ".txt" exactly 255 bytes
     struct Case { std::string name; bool refused; };
     const Case cases[] = {
-        {"a/b", true}, {"..\\b", true}, {"Ha\tns", true}, {std::string("Ha\x7Fns"), true}, {".", true},
+        {"a/b", true}, {"..\\b", true}, {"Ha\tns", true}, {std::string("Ha\x7Fns"), true},
+        {std::string("Ha\x81ns"), true}, {".", true},
         {"..", true}, {longest + "y", true}, {std::string(126, '\xE4'), true},  // "ä" is 2 bytes on disk
         {longest, false}, {std::string(125, '\xE4'), false}, {"...", false}, {" ", false}, {"Jürgen"_w, false},
     };
@@ -376,6 +377,17 @@ TEST_F(DialogShellTest, EarlierTranscriptKeepsItsBytesAndNewLinesFollowItsEncodi
         EXPECT_NE(added.find(c.lineEnd + c.expectedLine + c.lineEnd), std::string::npos) << testing::PrintToString(added);
         EXPECT_TRUE(added.ends_with(c.lineEnd)) << testing::PrintToString(added);
     }
+}
+
+TEST_F(DialogShellTest, EarlierTranscriptEndingInALoneCarriageReturnKeepsTheEmptyLineBeforeTheHeader) {
+    WriteBytes(dir.path() / "Hans.txt", "Hans: a\nHans: b\r");
+    StartAs("Hans");
+    shell->End();
+    const std::vector<std::string> lines = FileLines("Hans.txt");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "Hans: b");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_TRUE(lines[3].starts_with("   Dialog vom ")) << lines[3];
 }
 
 TEST_F(DialogShellTest, SymlinkedTranscriptStaysALinkAndItsTargetGrows) {

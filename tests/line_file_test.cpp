@@ -151,6 +151,32 @@ TEST_F(LineFileTest, AppendAddsCrLfLinesToTheEnd) {
     EXPECT_EQ(ReadRaw("plaudo.ant"), "q\r\na\r\nFrage?\r\nAntwort mit \xFC\r\n");
 }
 
+TEST_F(LineFileTest, AppendCompletesATornLastLineFirst) {
+    for (const char* torn : {"q\r\na", "q\na"}) {
+        WriteRaw("plaudo.ant", torn);
+        AppendLines(dir.path(), "plaudo.ant", {"Frage?", "Antwort"});
+        EXPECT_EQ(ReadLines(dir.path(), "plaudo.ant"), (Lines{"q", "a", "Frage?", "Antwort"})) << torn;
+    }
+}
+
+TEST_F(LineFileTest, AppendKeepsTheEncodingOfTheFile) {
+    WriteRaw("plaudo.ant", "M\xC3\xBCnchen\r\n");  // UTF-8
+    AppendLines(dir.path(), "plaudo.ant", {"K\xF6ln"});
+    EXPECT_EQ(ReadRaw("plaudo.ant"), "M\xC3\xBCnchen\r\nK\xC3\xB6ln\r\n");
+    WriteRaw("plaudo.ant", "K\xF6ln\r\n");  // Windows-1252
+    AppendLines(dir.path(), "plaudo.ant", {"\xC3\xA4"});
+    EXPECT_EQ(ReadLines(dir.path(), "plaudo.ant"), (Lines{"K\xF6ln", "\xC3\xA4"}));
+}
+
+TEST_F(LineFileTest, LinesThatWouldReadAsUtf8ReadBackAsWritten) {
+    const Lines lines = {"Hans: \xC3\xA4", "plain"};  // Windows-1252 "Ã¤"
+    WriteLinesReplacing(dir.path(), "Hans.txt", lines);
+    EXPECT_EQ(ReadLines(dir.path(), "Hans.txt"), lines);
+    WriteRaw("plaudo.ant", "q\r\n");
+    AppendLines(dir.path(), "plaudo.ant", lines);
+    EXPECT_EQ(ReadLines(dir.path(), "plaudo.ant"), (Lines{"q", lines[0], lines[1]}));
+}
+
 TEST_F(LineFileTest, AppendToMissingFileFailsUnlessCreating) {
     EXPECT_THROW(AppendLines(dir.path(), "plaudo.ant", {"x"}), FileError);
     EXPECT_FALSE(fs::exists(dir.path() / "plaudo.ant"));

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/person_shift.hpp"
@@ -37,6 +39,33 @@ TEST(VerbTableTest, LookupFindsTheFirstMatchingRowOrNothing) {
     EXPECT_EQ(LookupVerb("habe", 2, 1), "");  // wrong column
     EXPECT_EQ(LookupVerb("", 1, 2), "");
     EXPECT_EQ(LookupVerb(std::string(30, 'x'), 1, 2), "");
+}
+
+// Every irregular pair, written out here rather than taken from the program's table,
+// so that a pair changed there fails here.
+constexpr WordCase kIrregularPairs[] = {
+    {"habe", "hast"},         {"hab", "hast"},          {"bin", "bist"},
+    {"werde", "wirst"},       {"esse", "isst"},         {"gebe", "gibst"},
+    {"gefalle", "gefällst"_w}, {"spreche", "sprichst"}, {"sehe", "siehst"},
+    {"nehme", "nimmst"},      {"werfe", "wirfst"},      {"war", "warst"},
+    {"finde", "findest"},     {"falle", "fällst"_w},     {"lasse", "lässt"_w},
+    {"rate", "rätst"_w},       {"schlafe", "schläfst"_w}, {"trage", "trägst"_w},
+    {"lese", "liest"},        {"fange", "fängst"_w},     {"lade", "lädst"_w},
+    {"fahre", "fährst"_w},     {"vergesse", "vergisst"}, {"verrate", "verrätst"_w},
+    {"muss", "musst"},        {"schlage", "schlägst"_w}, {"unterhalte", "unterhältst"_w},
+};
+
+TEST(VerbTableTest, EveryIrregularPairShiftsBothWays) {
+    EXPECT_EQ(std::size(kIrregularPairs), kVerbTable.size());
+    for (const WordCase& pair : kIrregularPairs) {
+        std::string second = pair.word;
+        VerbToSecondPerson(second);
+        EXPECT_EQ(second, pair.expected) << pair.word;
+        std::string first = pair.expected;
+        VerbToFirstPerson(first);
+        // "hast" stands twice; the first row wins, so it always goes back to "habe".
+        EXPECT_EQ(first, std::string_view(pair.word) == "hab" ? "habe" : pair.word) << pair.expected;
+    }
 }
 
 TEST(VerbToFirstPersonTest, ChangesDuFormsToIchForms) {

@@ -28,6 +28,12 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return content;
 }
 
+// Lines appended to a file take its encoding; Windows-1252 bytes that would make a file
+// of plain ASCII read as UTF-8 are written as UTF-8, so they read back as written.
+bool AppendAsUtf8(const std::string& existing, std::string_view added) {
+    return LooksLikeUtf8(existing) || LooksLikeUtf8(existing + std::string(added));
+}
+
 }  // namespace
 
 std::filesystem::path PathFor(const std::filesystem::path& directory, std::string_view name) {
@@ -69,7 +75,11 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& d
 
 void WriteLinesReplacing(const std::filesystem::path& directory, std::string_view name,
                          const std::vector<std::string>& lines, Durability durability) {
-    ReplaceFile(PathFor(directory, name), JoinLines(lines), durability);
+    // Windows-1252 bytes that would read as UTF-8 ("Ã¤" reads as "ä") are written as
+    // UTF-8 instead, so that the file reads back as the lines that were written.
+    std::string content = JoinLines(lines);
+    if (LooksLikeUtf8(content)) content = Cp1252ToUtf8(content);
+    ReplaceFile(PathFor(directory, name), content, durability);
 }
 
 void AppendLines(const std::filesystem::path& directory, std::string_view name,
@@ -78,7 +88,8 @@ void AppendLines(const std::filesystem::path& directory, std::string_view name,
     const FileHandle fd = OpenRegularFile(path, O_RDWR | O_APPEND | (create ? O_CREAT : 0));
     if (!fd) throw FileError("Die Datei " + DisplayName(path) + " fehlt.");
     const FileLock lock = FileLock::Wait(fd.get(), FileLock::Kind::Exclusive, path);
-    const std::string content = JoinLines(lines);
+    std::string content = JoinLines(lines);
+    if (AppendAsUtf8(ReadAll(fd.get(), path), content)) content = Cp1252ToUtf8(content);
     AppendWhole(fd.get(), EndsWithoutLineEnd(fd.get()) ? std::string(kLineEnd) + content : content, path);
 }
 

@@ -40,12 +40,15 @@ std::optional<std::vector<std::string>> ReadLinesIfPresent(const std::filesystem
 enum class Durability { Renamed, OnDisk };
 
 // Writes all lines as Windows-1252 with CR LF through a temporary file in the same
-// directory, which replaces the old file only once fully written. Throws FileError.
+// directory, which replaces the old file only once fully written. Lines whose bytes
+// would read as UTF-8 are written as UTF-8, so they read back the same. Throws FileError.
 void WriteLinesReplacing(const std::filesystem::path& directory, std::string_view name,
                          const std::vector<std::string>& lines,
                          Durability durability = Durability::OnDisk);
 
-// Appends lines (CR LF each) with a single write in append mode. Throws FileError,
+// Appends lines (CR LF each) with a single write in append mode, in the file's own
+// encoding (UTF-8 when the file is UTF-8); a last line without a line end gets one
+// first, so that it stays a line of its own. Throws FileError,
 // also when the file does not exist (unless create is set).
 void AppendLines(const std::filesystem::path& directory, std::string_view name,
                  const std::vector<std::string>& lines, bool create = false);

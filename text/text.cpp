@@ -130,6 +130,19 @@ void Utf8Check::KeepCutOff(std::string_view bytes) {
 }
 
 char UpperAZ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsControlByte(char c) { return Byte(c) < 0x20 || Byte(c) == 0x7F; }
+
+bool IsUndefinedByte(char c) { return CodePointOf(Byte(c)) == kUndefined; }
+
+// The five undefined bytes are all that Windows-1252 keeps of the C1 control range.
+bool IsBlankedByte(char c) { return c != '\t' && (IsControlByte(c) || IsUndefinedByte(c)); }
+
+std::string StorableLine(std::string_view typed) {
+    std::string line(typed);
+    std::replace_if(line.begin(), line.end(), IsBlankedByte, ' ');
+    return line;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpperAZ(char c) { return c >= 'A' && c <= 'Z'; }
 

@@ -17,6 +17,15 @@ std::string Utf8ToCp1252(std::string_view text);
 // True when the text is valid UTF-8 and holds at least one byte above 0x7F.
 bool LooksLikeUtf8(std::string_view text);
 
+// A control byte (below 0x20, or 0x7F).
+bool IsControlByte(char c);
+// One of the five bytes Windows-1252 leaves undefined.
+bool IsUndefinedByte(char c);
+// A typed line as the dialog keeps it: control bytes other than the tab (line breaks,
+// escapes ...) and the undefined bytes, the C1 controls of Windows-1252, become blanks,
+// so every character can be shown and stored.
+std::string StorableLine(std::string_view typed);
+
 // LooksLikeUtf8 for a text that arrives in pieces: after each Feed it judges all
 // the pieces so far as one text, without keeping them.
 class Utf8Check {

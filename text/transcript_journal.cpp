@@ -21,11 +21,19 @@ TranscriptJournal::TranscriptJournal(const std::filesystem::path& path) : path_(
                           " wird gerade von einem anderen Fragolin-Dialog benutzt. Mit demselben Partner "
                           "kann immer nur ein Dialog zugleich laufen."_w);
     }
-    earlier_ = FileLines(ReadAll(file_.get(), path));
+    std::string content = ReadAll(file_.get(), path);
+    const bool endsInCarriageReturn = !content.empty() && content.back() == '\r';
+    earlier_ = FileLines(std::move(content));
     utf8_ = earlier_.IsUtf8();
     lineEnd_ = earlier_.LineEnd();
-    // New lines start on a line of their own.
-    if (earlier_.EndsWithoutLineEnd()) queued_ = lineEnd_;
+    // New lines start on a line of their own. A file that ends in a lone CR but ends its
+    // lines with LF gets the LF too: the first LF written would else join that CR to one
+    // line end and swallow an empty line.
+    if (earlier_.EndsWithoutLineEnd()) {
+        queued_ = lineEnd_;
+    } else if (endsInCarriageReturn && lineEnd_.starts_with('\n')) {
+        queued_ = "\n";
+    }
 }
 
 void TranscriptJournal::Add(std::string_view line) {

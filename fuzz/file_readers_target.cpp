@@ -1,0 +1,73 @@
+// The files read at the start of a dialog, as raw bytes in any encoding with any line
+// ends: the partner's transcript, the answer file and the question list. The input is
+// two little-endian 16-bit lengths, then the transcript, the answer file and the rest
+// as the question list. A short dialog then uses all three files.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.hpp"
+#include "text/line_file.hpp"
+
+namespace {
+
+constexpr std::string_view kPartner = "Hans";
+
+const std::vector<std::string> kTurns = {
+    std::string(kPartner),
+    "Ich spiele gern Schach.",
+    "Wer hat dich programmiert?",
+    "Mein Hobby ist Schach.",
+    "Schach.",
+    "Wer bist du?",
+    "Mit wem hast du gesprochen?",
+    "Wie hei\xDFt du?",
+    "Tsch\xFCss Fragolin",
+    "Hallo.",
+};
+
+// Takes a part whose length stands in the next two bytes (cut to what is there).
+std::string_view TakePart(std::string_view& rest, std::size_t length) {
+    const std::string_view part = rest.substr(0, length);
+    rest.remove_prefix(part.size());
+    return part;
+}
+
+std::size_t TakeLength(std::string_view& rest) {
+    if (rest.size() < 2) return rest.size();
+    const std::size_t length = static_cast<unsigned char>(rest[0]) | (static_cast<unsigned char>(rest[1]) << 8);
+    rest.remove_prefix(2);
+    return length;
+}
+
+// Whatever lines were read from a file come back the same once written.
+void RequireRoundTrip(std::string_view name) {
+    using namespace fragolin;
+    const auto& dir = fuzz::ScratchDirectory::Path();
+    const std::optional<std::vector<std::string>> lines = ReadLines(dir, name);
+    fuzz::Require(lines.has_value(), "a file that exists can be read", name);
+    WriteLinesReplacing(dir, "roundtrip.check", *lines);
+    fuzz::Require(ReadLines(dir, "roundtrip.check") == lines, "files written parse back to the same lines",
+                  name);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using namespace fragolin::fuzz;
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    const std::size_t transcriptLength = TakeLength(rest);
+    const std::size_t answerLength = TakeLength(rest);
+    const std::string_view transcript = TakePart(rest, transcriptLength);
+    const std::string_view answers = TakePart(rest, answerLength);
+
+    ScratchDirectory::Clear();
+    ScratchDirectory::Put(std::string(kPartner) + ".txt", transcript);
+    ScratchDirectory::Put("plaudo.ant", answers);
+    ScratchDirectory::Put("plaudo.frg", rest);
+    for (const char* name : {"Hans.txt", "plaudo.ant", "plaudo.frg"}) RequireRoundTrip(name);
+    RunCheckedDialog(kTurns, SeedOf(data, size), kTurns.size(), false);
+    return 0;
+}

@@ -1,0 +1,3 @@
+Was ist dein Lieblingsbuch?
+Wo warst du im Urlaub?
+Magst du Musik?

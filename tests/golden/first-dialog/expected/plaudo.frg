@@ -1,0 +1,2 @@
+Vielleicht regnet es morgen?
+Wenn es regnet?

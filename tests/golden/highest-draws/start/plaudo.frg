@@ -1,0 +1,2 @@
+Was ist dein Hobby?
+Wo wohnst du?
