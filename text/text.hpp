@@ -7,6 +7,9 @@
 
 namespace fragolin {
 
+// Appends one code point (up to U+10FFFF) in UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // Windows-1252 bytes to UTF-8. Bytes that Windows-1252 leaves undefined become "?".
 std::string Cp1252ToUtf8(std::string_view text);
 
