@@ -272,11 +272,16 @@ void DialogShell::WriteJournal() {
 void DialogShell::SaveQuestionList(Durability durability) {
     try {
         const DirectoryLock lock(directory_);
-        const TextList onDisk = ReadLinesIfPresent(directory_, state_.QuestionListFile).value_or(TextList{});
-        WriteLinesReplacing(directory_, state_.QuestionListFile,
-                            MergeQuestionList(onDisk, savedQuestionList_, state_.QuestionList),
-                            durability);
+        const std::filesystem::path path = PathFor(directory_, state_.QuestionListFile);
+        // Read only when another dialog (or anyone) changed the file since our save.
+        if (!writtenQuestionList_ || FileIdentity::Of(path) != writtenQuestionList_) {
+            writtenQuestionList_.reset();
+            onDisk_ = ReadLinesIfPresent(directory_, state_.QuestionListFile).value_or(TextList{});
+        }
+        onDisk_ = MergeQuestionList(std::move(onDisk_), savedQuestionList_, state_.QuestionList);
+        WriteLinesReplacing(directory_, state_.QuestionListFile, onDisk_, durability);
         savedQuestionList_ = state_.QuestionList;
+        writtenQuestionList_ = FileIdentity::Of(path);
     } catch (const FileError& error) {
         ReportFailure(error, kLearningMayBeMissing);
     }

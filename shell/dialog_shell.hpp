@@ -10,6 +10,7 @@
 #include "engine/reply_engine.hpp"
 #include "core/services.hpp"
 #include "core/settings.hpp"
+#include "text/data_file.hpp"
 #include "text/transcript_journal.hpp"
 
 namespace fragolin {
@@ -65,6 +66,10 @@ private:
     std::optional<TranscriptJournal> journal_;
     // The question list as last saved; a save applies only what changed since.
     TextList savedQuestionList_;
+    // The list as this dialog last read or wrote the file, and the file it wrote, so that
+    // a save reads the file again only when someone else changed it.
+    TextList onDisk_;
+    std::optional<FileIdentity> writtenQuestionList_;
     bool saveFailed_ = false;
 };
 

@@ -237,6 +237,18 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, Dura
     }
 }
 
+std::optional<FileIdentity> FileIdentity::Of(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+bool FileIdentity::operator==(const FileIdentity& other) const {
+    const auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
+           same(changed, other.changed);
+}
+
 void CheckDirectoryWritable(const std::filesystem::path& directory) {
     FileHandle fd;
     const std::filesystem::path probe = CreateTemporaryFile(directory, fd);

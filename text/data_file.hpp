@@ -3,6 +3,9 @@
 // device or directory is refused at once, never waited on), advisory locks, appends that
 // never leave part of a record behind, and whole-file replacement through a temporary
 // file that is flushed to disk before it takes the old file's place.
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -74,6 +77,20 @@ private:
 
 // Holds an exclusive lock on a directory for one change of a file in it that is replaced
 // whole (a lock on the file itself would stay with the replaced copy).
+// What tells whether a file is still the one last seen: the same inode, size, and times
+// of the last write and the last change of the inode.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    // The identity of the file now, or nothing when it cannot be found.
+    static std::optional<FileIdentity> Of(const std::filesystem::path& path);
+    bool operator==(const FileIdentity& other) const;
+};
+
 class DirectoryLock {
 public:
     explicit DirectoryLock(const std::filesystem::path& directory);
