@@ -68,8 +68,6 @@ std::string ReadRange(int fd, off_t from, off_t to) {
     return bytes;
 }
 
-bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
 }  // namespace
 
 bool CreateAnswerFile(const std::filesystem::path& directory) {
@@ -152,14 +150,10 @@ void AnswerFile::Refresh(bool lockedByCaller) {
 // One stat instead of an open, a lock and a read at every lookup.
 bool AnswerFile::StillAsHeld() const {
     struct stat info {};
-    return held_ && ::stat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode) && IsUnchanged(info) &&
-           SameTime(held_->changed, info.st_ctim);
+    return held_ && ::stat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode) && IsUnchanged(info);
 }
 
-bool AnswerFile::IsUnchanged(const struct stat& info) const {
-    return held_ && held_->device == info.st_dev && held_->inode == info.st_ino &&
-           held_->size == info.st_size && SameTime(held_->modified, info.st_mtim);
-}
+bool AnswerFile::IsUnchanged(const struct stat& info) const { return held_ && *held_ == FileIdentity::From(info); }
 
 // Reads what was appended since the last read. False when the file did not just grow
 // (or its encoding as a whole changed): then it must be read whole.
@@ -191,7 +185,8 @@ void AnswerFile::ReadWhole(int fd, const struct stat& info) {
 }
 
 void AnswerFile::Remember(const struct stat& info, off_t size, std::string_view lastBytes) {
-    held_ = Identity{info.st_dev, info.st_ino, size, info.st_mtim, info.st_ctim};
+    held_ = FileIdentity::From(info);
+    held_->size = size;
     lastBytes_ = lastBytes.substr(lastBytes.size() - std::min<std::size_t>(lastBytes.size(), kCheckedBytes));
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/learned_pairs.hpp"
+#include "text/data_file.hpp"
 #include "text/text.hpp"
 #include "text/windows1252.hpp"
 
@@ -39,15 +40,6 @@ public:
     void Learn(std::string_view question, std::string_view answer);
 
 private:
-    // What identifies the content read: a file with the same identity is unchanged.
-    struct Identity {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        timespec modified{};
-        timespec changed{};  // the inode's change time: any write, chmod or chown moves it
-    };
-
     void Refresh(bool lockedByCaller);
     bool IsUnchanged(const struct stat& info) const;
     bool StillAsHeld() const;
@@ -57,7 +49,8 @@ private:
 
     std::filesystem::path path_;
     LearnedPairs pairs_;
-    std::optional<Identity> held_;
+    // The file as last read (its size: the bytes read); a file with the same identity is unchanged.
+    std::optional<FileIdentity> held_;
     Utf8Check encoding_;
     // The last bytes read: a file that grew must still hold them where it ended.
     std::string lastBytes_;

@@ -240,7 +240,11 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, Dura
 std::optional<FileIdentity> FileIdentity::Of(const std::filesystem::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    return From(info);
+}
+
+FileIdentity FileIdentity::From(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
 }
 
 bool FileIdentity::operator==(const FileIdentity& other) const {

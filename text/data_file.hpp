@@ -88,6 +88,7 @@ struct FileIdentity {
 
     // The identity of the file now, or nothing when it cannot be found.
     static std::optional<FileIdentity> Of(const std::filesystem::path& path);
+    static FileIdentity From(const struct stat& info);
     bool operator==(const FileIdentity& other) const;
 };
 
