@@ -26,7 +26,10 @@ struct DialogState {
     // Set when this dialog created its transcript file: the file names no earlier partner.
     bool TranscriptIsNew = false;
     Text QuestionListFile = "plaudo.frg";
+    // The questions the program will ask. Changed only through TakeNextQuestion and
+    // AddQuestion, which count the changes, so that the list is saved only when it moved.
     TextList QuestionList;
+    uint64_t QuestionListVersion = 0;
     TextList RecentInputs;   // newest first, at most 20
     TextList RecentAnswers;  // newest first, at most 10
     Text PendingQuestion;
@@ -68,6 +71,19 @@ inline DialogState NewDialogState(std::string_view partnerName) {
     s.TranscriptFile = s.PartnerName + ".txt";
     s.PreviousNoun = s.BotName;
     return s;
+}
+
+// The first question of the list (which must not be empty) becomes the pending one.
+inline void TakeNextQuestion(DialogState& s) {
+    s.PendingQuestion = std::move(s.QuestionList.front());
+    s.QuestionList.erase(s.QuestionList.begin());
+    ++s.QuestionListVersion;
+}
+
+// A question the program may ask later, at the end of the list.
+inline void AddQuestion(DialogState& s, Text question) {
+    s.QuestionList.push_back(std::move(question));
+    ++s.QuestionListVersion;
 }
 
 // The only way a rule writes its reply.

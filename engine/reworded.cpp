@@ -187,12 +187,12 @@ void ReplyEngine::LearnQuestion(TurnState& t) {
     if (!IsLearnable(t) || s.QuestionKey.empty()) return;
     s.QuestionKey[0] = UpperAZ(s.QuestionKey[0]);
     AskForKind(s.QuestionKey);
-    s.QuestionList.push_back(s.QuestionKey);
+    AddQuestion(s, s.QuestionKey);
     const bool asksBack = std::find(kAskedBackLeads.begin(), kAskedBackLeads.end(),
                                     t.FirstWord) != kAskedBackLeads.end();
     if (t.WordCount > 3 && asksBack) {
         s.QuestionKey = WhyDoYouAsk(*this, t);
-        s.QuestionList.push_back(s.QuestionKey);
+        AddQuestion(s, s.QuestionKey);
     }
 }
 

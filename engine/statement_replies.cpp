@@ -63,8 +63,7 @@ bool AskNextListQuestion(ReplyEngine& e, const TurnState& t) {
     DialogState& s = e.s;
     s.QuestionKey = RebuildStatement(t);
     if (s.QuestionList.empty()) return false;
-    s.PendingQuestion = s.QuestionList.front();
-    s.QuestionList.erase(s.QuestionList.begin());
+    TakeNextQuestion(s);
     e.Append(e.Pick(kAcknowledgements, 7));
     e.Append("  ");
     e.Append(s.PendingQuestion);
@@ -181,7 +180,7 @@ bool AnswerReason(ReplyEngine& e, TurnState& t) {
     }
     std::string question = verb + JoinSlots(t, 2, t.WordCount - 1) + "?";
     question[0] = UpperAZ(question[0]);
-    e.s.QuestionList.push_back(std::move(question));
+    AddQuestion(e.s, std::move(question));
     return true;
 }
 

@@ -59,8 +59,7 @@ void TakeAnswerToQuestion(ReplyEngine& e) {
         return;
     }
     if (!s.QuestionList.empty()) {
-        s.PendingQuestion = s.QuestionList.front();
-        s.QuestionList.erase(s.QuestionList.begin());
+        TakeNextQuestion(s);
         e.Append(s.PendingQuestion);
         return;
     }

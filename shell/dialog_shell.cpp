@@ -166,6 +166,7 @@ void DialogShell::OpenDataFiles() {
     questionListFile_.emplace(directory_, state_.QuestionListFile);
     state_.QuestionList = questionListFile_->Read();
     savedQuestionList_ = state_.QuestionList;
+    savedQuestionListVersion_ = state_.QuestionListVersion;
 }
 
 void DialogShell::LoadTranscriptOrGreet() {
@@ -192,8 +193,7 @@ void DialogShell::PutOpeningLine() {
         AddLine(state_.BotPrefix + "Nun " + state_.PartnerName + ", lass uns mit der Unterhaltung beginnen.");
         return;
     }
-    state_.PendingQuestion = state_.QuestionList.front();
-    state_.QuestionList.erase(state_.QuestionList.begin());
+    TakeNextQuestion(state_);
     AddLine(state_.BotPrefix + state_.PendingQuestion);
 }
 
@@ -254,11 +254,12 @@ void DialogShell::WriteJournal() {
 // log at once, so that no kill loses it and a dialog starting meanwhile does not ask
 // a question this one took.
 void DialogShell::RecordQuestionListChanges() {
-    if (state_.QuestionList == savedQuestionList_) return;
+    if (state_.QuestionListVersion == savedQuestionListVersion_) return;
     const QuestionListChanges changes = ChangesBetween(savedQuestionList_, state_.QuestionList);
     try {
         questionListFile_->Record(changes);
         ApplyChanges(savedQuestionList_, changes);
+        savedQuestionListVersion_ = state_.QuestionListVersion;
     } catch (const FileError& error) {
         ReportFailure(error, kLearningMayBeMissing);
     }

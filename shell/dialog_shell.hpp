@@ -69,6 +69,7 @@ private:
     std::optional<QuestionListFile> questionListFile_;
     // The question list as last saved; a save records only what changed since.
     TextList savedQuestionList_;
+    uint64_t savedQuestionListVersion_ = 0;
     bool saveFailed_ = false;
 };
 

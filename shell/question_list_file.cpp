@@ -105,18 +105,20 @@ void QuestionListFile::Record(const QuestionListChanges& changes) const {
     struct stat info {};
     if (::fstat(log.get(), &info) != 0) ThrowFileError("kann nicht geprüft werden"_w, logPath_, errno);
     const std::string base = BaseLine();
-    if (info.st_size > 0) {
+    off_t size = info.st_size;
+    if (size > 0) {
         char head[512];
         const ssize_t n = ::pread(log.get(), head, sizeof head, 0);
         if (n < 0) ThrowFileError("kann nicht gelesen werden", logPath_, errno);
         if (FirstLine(std::string_view(head, static_cast<std::size_t>(n))) != base) {
-            Truncate(log.get(), 0, logPath_);  // written against another list file
+            size = 0;  // written against another list file
+            Truncate(log.get(), size, logPath_);
         } else if (EndsWithoutLineEnd(log.get())) {
-            Truncate(log.get(), WholeRecordsEnd(log.get(), logPath_), logPath_);
+            size = WholeRecordsEnd(log.get(), logPath_);
+            Truncate(log.get(), size, logPath_);
         }
-        if (::fstat(log.get(), &info) != 0) ThrowFileError("kann nicht geprüft werden"_w, logPath_, errno);
     }
-    AppendWhole(log.get(), (info.st_size == 0 ? base + '\n' : std::string()) + RecordsOf(changes), logPath_);
+    AppendWhole(log.get(), (size == 0 ? base + '\n' : std::string()) + RecordsOf(changes), logPath_);
 }
 
 void QuestionListFile::WriteList(Durability durability) const {
