@@ -43,14 +43,13 @@ private:
     std::vector<std::string> screen_;
 };
 
+// Written turn by turn, so that the peak memory is the dialog's own.
 void WriteTranscript(const std::filesystem::path& file, int64_t bytes) {
     const std::string turn =
         "Hans: Ich erzähle dir jetzt etwas über das Wetter in München.\r\n"_w
         "Fragolin: Warum erzählst du mir etwas über das Wetter in München?\r\n"_w;
-    std::string content;
-    content.reserve(static_cast<std::size_t>(bytes) + turn.size());
-    while (static_cast<int64_t>(content.size()) < bytes) content += turn;
-    std::ofstream(file, std::ios::binary) << content;
+    std::ofstream out(file, std::ios::binary);
+    for (int64_t written = 0; written < bytes; written += static_cast<int64_t>(turn.size())) out << turn;
 }
 
 double PeakMegabytes() {
