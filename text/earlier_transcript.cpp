@@ -35,7 +35,7 @@ EarlierTranscript::EarlierTranscript(int fd, std::filesystem::path path) : fd_(f
 // cannot be UTF-8 has come, or the file ends.
 void EarlierTranscript::ScanFromStart() {
     std::string chunk(kChunkBytes, '\0');
-    std::string start;
+    std::string start;  // the first bytes, which may be a byte order mark
     Utf8Check check;
     std::optional<off_t> firstLineEnd;
     for (off_t offset = 0; offset < size_ && !(firstLineEnd && check.Invalid());) {
@@ -45,8 +45,8 @@ void EarlierTranscript::ScanFromStart() {
         const std::string_view piece(chunk.data(), count);
         if (offset == 0) start = piece.substr(0, 3);
         check.Feed(piece);
-        if (const std::size_t end = NextLineEnd(piece, 0); !firstLineEnd && end < count) {
-            firstLineEnd = offset + static_cast<off_t>(end);
+        if (!firstLineEnd) {
+            if (const std::size_t end = NextLineEnd(piece, 0); end < count) firstLineEnd = offset + static_cast<off_t>(end);
         }
         offset += static_cast<off_t>(count);
     }
