@@ -36,23 +36,6 @@ void CreateDirectory(const std::filesystem::path& directory) {
 constexpr std::string_view kLinesMayBeMissing = " Die neuen Zeilen dieses Dialogs fehlen darin womöglich."_w;
 constexpr std::string_view kLearningMayBeMissing = " Was dieser Dialog gelernt hat, fehlt darin womöglich."_w;
 
-// The list on disk with the changes this dialog made since its last save: the
-// questions it took from the front are removed (the first equal entry each), the
-// questions it added are appended. Another dialog's changes in between stay.
-TextList MergeQuestionList(TextList onDisk, const TextList& saved, const TextList& now) {
-    std::size_t taken = 0;
-    while (taken < saved.size() &&
-           !(now.size() >= saved.size() - taken && std::equal(saved.begin() + taken, saved.end(), now.begin()))) {
-        ++taken;
-    }
-    for (std::size_t i = 0; i < taken; ++i) {
-        const auto found = std::find(onDisk.begin(), onDisk.end(), saved[i]);
-        if (found != onDisk.end()) onDisk.erase(found);
-    }
-    onDisk.insert(onDisk.end(), now.begin() + (saved.size() - taken), now.end());
-    return onDisk;
-}
-
 // Blanks and tabs around a typed name.
 std::string_view TrimBlanks(std::string_view name) {
     const std::size_t first = name.find_first_not_of(" \t");
@@ -163,7 +146,7 @@ bool DialogShell::Start() {
         journal_.reset();
         throw;
     }
-    if (state_.QuestionList != savedQuestionList_) SaveQuestionList(Durability::Renamed);
+    RecordQuestionListChanges();
     return true;
 }
 
@@ -180,7 +163,8 @@ void DialogShell::OpenDataFiles() {
     }
     // A file that exists but cannot be read stops the start, so that no later save
     // overwrites what could not be loaded.
-    state_.QuestionList = ReadLinesIfPresent(directory_, state_.QuestionListFile).value_or(TextList{});
+    questionListFile_.emplace(directory_, state_.QuestionListFile);
+    state_.QuestionList = questionListFile_->Read();
     savedQuestionList_ = state_.QuestionList;
 }
 
@@ -234,7 +218,7 @@ void DialogShell::Turn(std::string_view typed) {
     AddLine(state_.BotPrefix + (state_.Answer.empty() ? Text(kSilentReply) : state_.Answer));
     ui_.ShowRuleName(RuleName(engine_.Trace()));
     WriteJournal();
-    if (state_.QuestionList != savedQuestionList_) SaveQuestionList(Durability::Renamed);
+    RecordQuestionListChanges();
     if (state_.EndDialog) {
         End();
         ui_.Close();
@@ -266,22 +250,26 @@ void DialogShell::WriteJournal() {
     }
 }
 
-// The changes since the last save, applied to what is on disk under the directory's lock.
-// During the dialog a save is renamed into place, which no kill can undo; the save at the
-// end is also flushed to disk.
-void DialogShell::SaveQuestionList(Durability durability) {
+// What the dialog changed in the question list since the last save goes to the list's
+// log at once, so that no kill loses it and a dialog starting meanwhile does not ask
+// a question this one took.
+void DialogShell::RecordQuestionListChanges() {
+    if (state_.QuestionList == savedQuestionList_) return;
+    const QuestionListChanges changes = ChangesBetween(savedQuestionList_, state_.QuestionList);
     try {
-        const DirectoryLock lock(directory_);
-        const std::filesystem::path path = PathFor(directory_, state_.QuestionListFile);
-        // Read only when another dialog (or anyone) changed the file since our save.
-        if (!writtenQuestionList_ || FileIdentity::Of(path) != writtenQuestionList_) {
-            writtenQuestionList_.reset();
-            onDisk_ = ReadLinesIfPresent(directory_, state_.QuestionListFile).value_or(TextList{});
-        }
-        onDisk_ = MergeQuestionList(std::move(onDisk_), savedQuestionList_, state_.QuestionList);
-        WriteLinesReplacing(directory_, state_.QuestionListFile, onDisk_, durability);
+        questionListFile_->Record(changes);
+        ApplyChanges(savedQuestionList_, changes);
+    } catch (const FileError& error) {
+        ReportFailure(error, kLearningMayBeMissing);
+    }
+}
+
+// At the end the list file is written anew with every dialog's changes and flushed to disk.
+void DialogShell::WriteQuestionList() {
+    try {
+        questionListFile_->Record(ChangesBetween(savedQuestionList_, state_.QuestionList));
         savedQuestionList_ = state_.QuestionList;
-        writtenQuestionList_ = FileIdentity::Of(path);
+        questionListFile_->WriteList(Durability::OnDisk);
     } catch (const FileError& error) {
         ReportFailure(error, kLearningMayBeMissing);
     }
@@ -306,7 +294,7 @@ void DialogShell::ShowStatistics() { ui_.SetStatistics(StatisticsCaption(state_)
 
 void DialogShell::End() {
     if (!Running()) return;
-    SaveQuestionList(Durability::OnDisk);
+    WriteQuestionList();
     WriteJournal();
     bool transcriptSaved = !journal_->Behind();
     try {

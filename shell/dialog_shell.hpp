@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "shell/front_end.hpp"
+#include "shell/question_list_file.hpp"
 #include "core/dialog_state.hpp"
 #include "engine/reply_engine.hpp"
 #include "core/services.hpp"
@@ -52,7 +53,8 @@ private:
     void PutOpeningLine();
     void AddLine(std::string_view line);
     void WriteJournal();
-    void SaveQuestionList(Durability durability);
+    void RecordQuestionListChanges();
+    void WriteQuestionList();
     void OpenRequestedPage();
     void ShowStatistics();
     void ReportFailure(const FileError& error, std::string_view consequence);
@@ -64,12 +66,9 @@ private:
     ReplyEngine engine_;
     std::filesystem::path directory_;
     std::optional<TranscriptJournal> journal_;
-    // The question list as last saved; a save applies only what changed since.
+    std::optional<QuestionListFile> questionListFile_;
+    // The question list as last saved; a save records only what changed since.
     TextList savedQuestionList_;
-    // The list as this dialog last read or wrote the file, and the file it wrote, so that
-    // a save reads the file again only when someone else changed it.
-    TextList onDisk_;
-    std::optional<FileIdentity> writtenQuestionList_;
     bool saveFailed_ = false;
 };
 

@@ -451,6 +451,21 @@ TEST_F(DialogShellTest, TwoPartnersInOneDirectoryBothKeepWhatTheyLearned) {
     }
 }
 
+TEST_F(DialogShellTest, ADialogThatNeverEndsLosesNoQuestionItTookOrLearned) {
+    WriteLinesReplacing(dir.path(), "plaudo.frg", {"Magst du Katzen?", "Wo wohnst du?"});
+    StartAs("Hans");
+    shell->Turn("Ja, sehr.");
+    shell->Turn("Sind Katzen Tiere?");
+    shell.reset();  // as after a kill: no end
+    StartAs("Hans");
+    EXPECT_EQ(shell->State().PendingQuestion, "Wo wohnst du?");
+    EXPECT_EQ(shell->State().QuestionList, std::vector<std::string>{"Sind Katzen Tiere?"});
+    shell->End();
+    EXPECT_EQ(FileLines("plaudo.frg"), std::vector<std::string>{"Sind Katzen Tiere?"});
+    const std::vector<std::string> names = Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".plaudo.frg.log"), 0);
+}
+
 TEST_F(DialogShellTest, FullDiskKeepsTheEarlierTranscriptAndTheLinesComeWhenThereIsRoomAgain) {
     const std::string earlier = CrLfLines({"Hans: Hallo.", "Fragolin: Hallo Hans."});
     WriteBytes(dir.path() / "Hans.txt", earlier);

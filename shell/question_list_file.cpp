@@ -1,0 +1,138 @@
+#include "shell/question_list_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "text/data_file.hpp"
+#include "text/windows1252.hpp"
+
+namespace fragolin {
+namespace {
+
+constexpr char kTaken = '-';
+constexpr char kAdded = '+';
+constexpr char kBase = '=';
+
+std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
+
+// The list with the log's changes applied in their order (a question added and then
+// taken again goes); a last line without its end is left out.
+std::vector<std::string> ApplyLog(std::vector<std::string> list, std::string_view log) {
+    std::size_t start = log.find('\n');
+    while (start != std::string_view::npos && start + 1 < log.size()) {
+        const std::size_t end = log.find('\n', start + 1);
+        if (end == std::string_view::npos) break;
+        const std::string_view record = log.substr(start + 1, end - start - 1);
+        QuestionListChanges change;
+        if (!record.empty() && record[0] == kTaken) change.taken.emplace_back(record.substr(1));
+        if (!record.empty() && record[0] == kAdded) change.added.emplace_back(record.substr(1));
+        ApplyChanges(list, change);
+        start = end;
+    }
+    return list;
+}
+
+std::string RecordsOf(const QuestionListChanges& changes) {
+    std::string records;
+    for (const std::string& question : changes.taken) records += kTaken + question + '\n';
+    for (const std::string& question : changes.added) records += kAdded + question + '\n';
+    return records;
+}
+
+std::string ReadLog(const std::filesystem::path& path) {
+    const FileHandle fd = OpenRegularFile(path, O_RDONLY);
+    return fd ? ReadAll(fd.get(), path) : std::string();
+}
+
+// Where the log's whole records end: after its last line end.
+off_t WholeRecordsEnd(int fd, const std::filesystem::path& path) {
+    const std::string log = ReadAll(fd, path);
+    const std::size_t lastEnd = log.rfind('\n');
+    return lastEnd == std::string::npos ? 0 : static_cast<off_t>(lastEnd + 1);
+}
+
+void Truncate(int fd, off_t length, const std::filesystem::path& path) {
+    if (::ftruncate(fd, length) != 0) ThrowFileError("kann nicht geschrieben werden", path, errno);
+}
+
+}  // namespace
+
+QuestionListChanges ChangesBetween(const std::vector<std::string>& saved, const std::vector<std::string>& now) {
+    std::size_t taken = 0;
+    while (taken < saved.size() &&
+           !(now.size() >= saved.size() - taken && std::equal(saved.begin() + taken, saved.end(), now.begin()))) {
+        ++taken;
+    }
+    return {{saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(taken)},
+            {now.begin() + static_cast<std::ptrdiff_t>(saved.size() - taken), now.end()}};
+}
+
+void ApplyChanges(std::vector<std::string>& list, const QuestionListChanges& changes) {
+    for (const std::string& question : changes.taken) {
+        const auto found = std::find(list.begin(), list.end(), question);
+        if (found != list.end()) list.erase(found);
+    }
+    list.insert(list.end(), changes.added.begin(), changes.added.end());
+}
+
+QuestionListFile::QuestionListFile(std::filesystem::path directory, std::string_view name)
+    : directory_(std::move(directory)),
+      name_(name),
+      listPath_(PathFor(directory_, name)),
+      logPath_(PathFor(directory_, "." + std::string(name) + ".log")) {}
+
+std::vector<std::string> QuestionListFile::Read() const {
+    const DirectoryLock lock(directory_);
+    return ReadUnlocked();
+}
+
+std::vector<std::string> QuestionListFile::ReadUnlocked() const {
+    std::vector<std::string> list = ReadLinesIfPresent(directory_, name_).value_or(std::vector<std::string>{});
+    const std::string log = ReadLog(logPath_);
+    if (FirstLine(log) != BaseLine()) return list;
+    return ApplyLog(std::move(list), log);
+}
+
+void QuestionListFile::Record(const QuestionListChanges& changes) const {
+    if (changes.empty()) return;
+    const DirectoryLock lock(directory_);
+    const FileHandle log = OpenRegularFile(logPath_, O_RDWR | O_APPEND | O_CREAT);
+    struct stat info {};
+    if (::fstat(log.get(), &info) != 0) ThrowFileError("kann nicht geprüft werden"_w, logPath_, errno);
+    const std::string base = BaseLine();
+    if (info.st_size > 0) {
+        char head[512];
+        const ssize_t n = ::pread(log.get(), head, sizeof head, 0);
+        if (n < 0) ThrowFileError("kann nicht gelesen werden", logPath_, errno);
+        if (FirstLine(std::string_view(head, static_cast<std::size_t>(n))) != base) {
+            Truncate(log.get(), 0, logPath_);  // written against another list file
+        } else if (EndsWithoutLineEnd(log.get())) {
+            Truncate(log.get(), WholeRecordsEnd(log.get(), logPath_), logPath_);
+        }
+        if (::fstat(log.get(), &info) != 0) ThrowFileError("kann nicht geprüft werden"_w, logPath_, errno);
+    }
+    AppendWhole(log.get(), (info.st_size == 0 ? base + '\n' : std::string()) + RecordsOf(changes), logPath_);
+}
+
+void QuestionListFile::WriteList(Durability durability) const {
+    const DirectoryLock lock(directory_);
+    WriteLinesReplacing(directory_, name_, ReadUnlocked(), durability);
+    // The log now names a list file that is gone, so it would not be applied again even
+    // where it cannot be removed.
+    ::unlink(logPath_.c_str());
+}
+
+std::string QuestionListFile::BaseLine() const {
+    struct stat info {};
+    if (::stat(listPath_.c_str(), &info) != 0) return std::string(1, kBase);
+    return kBase + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec);
+}
+
+}  // namespace fragolin

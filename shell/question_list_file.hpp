@@ -1,0 +1,66 @@
+#pragma once
+// The question list on disk: the list file (one question per line, plaudo.frg) and a log
+// of the changes dialogs made since the list file was last written. A change costs one
+// append to the log instead of rewriting the list, so a kill loses none of it and the
+// next dialog to start, here or in a parallel process, sees it at once; the end of a
+// dialog writes the list file anew and removes the log.
+//
+// The log is a hidden file next to the list. Its first line names the list file it
+// applies to (device, inode, size, modification time); a log written against another
+// list file (the list was replaced by hand, or a rewrite was killed before it removed
+// the log) is not applied. Then one line per change: "-" and a question taken from the
+// list (the first equal entry goes), or "+" and a question added at its end. A last line
+// without its line end (a crash of the machine in the middle of a write) is not applied,
+// and the next append cuts it off.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/line_file.hpp"
+
+namespace fragolin {
+
+// What a dialog did to its copy of the list since it was last saved: the questions it
+// took from the front, and those it added at the end.
+struct QuestionListChanges {
+    std::vector<std::string> taken;
+    std::vector<std::string> added;
+
+    bool empty() const { return taken.empty() && added.empty(); }
+};
+
+// The changes that turn saved into now, when now is saved with some questions taken from
+// the front and some added at the end (else: all of saved taken, all of now added).
+QuestionListChanges ChangesBetween(const std::vector<std::string>& saved, const std::vector<std::string>& now);
+
+// The list with the changes applied.
+void ApplyChanges(std::vector<std::string>& list, const QuestionListChanges& changes);
+
+class QuestionListFile {
+public:
+    QuestionListFile(std::filesystem::path directory, std::string_view name);
+
+    // The list as the files hold it now: the list file with the log applied; empty when
+    // neither exists. Throws FileError when one exists but cannot be read.
+    std::vector<std::string> Read() const;
+
+    // Appends the changes to the log with one write. Throws FileError; the log is as
+    // before then.
+    void Record(const QuestionListChanges& changes) const;
+
+    // Writes the list file with the log applied (replaced through a temporary file) and
+    // removes the log. Throws FileError; the files are as before then.
+    void WriteList(Durability durability) const;
+
+private:
+    std::vector<std::string> ReadUnlocked() const;
+    std::string BaseLine() const;
+
+    std::filesystem::path directory_;
+    std::string name_;
+    std::filesystem::path listPath_;
+    std::filesystem::path logPath_;
+};
+
+}  // namespace fragolin
