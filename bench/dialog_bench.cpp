@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -13,7 +12,8 @@
 #include "core/settings.hpp"
 #include "shell/dialog_shell.hpp"
 #include "shell/front_end.hpp"
-#include "text/file_lines.hpp"
+#include "shell/screen_tail.hpp"
+#include "text/earlier_transcript.hpp"
 #include "text/windows1252.hpp"
 #include "support/fakes.hpp"
 #include "support/temp_dir.hpp"
@@ -21,17 +21,17 @@
 namespace fragolin::bench {
 namespace {
 
-// A front end without a screen: it names the partner and, like the terminal, keeps only
-// the last screenful of the earlier transcript.
+// A front end without a screen: it names the partner and, like the terminal at 24 rows
+// of 80 columns, keeps only the lines of the earlier transcript that fit on the screen.
 class QuietFrontEnd final : public FrontEnd {
 public:
     std::optional<std::string> AskPartnerName(std::string_view, std::string_view) override { return "Hans"; }
     void ShowMessage(std::string_view) override {}
-    void LoadTranscript(const FileLines& lines) override {
-        constexpr std::size_t kScreenLines = 24;
-        for (std::size_t i = lines.size() - std::min(lines.size(), kScreenLines); i < lines.size(); ++i) {
-            screen_.push_back(lines[i]);
-        }
+    void LoadTranscript(const EarlierTranscript& earlier) override {
+        constexpr std::size_t kRows = 16;
+        constexpr std::size_t kColumns = 80;
+        const ScreenTail tail = LastScreenful(earlier, kRows, kColumns);
+        for (std::size_t i = tail.first; i < tail.lines.size(); ++i) screen_.push_back(tail.lines[i]);
     }
     void AppendTranscriptLine(std::string_view line) override { screen_.emplace_back(line); }
     void HideBrowser() override {}
@@ -43,14 +43,13 @@ private:
     std::vector<std::string> screen_;
 };
 
+// Written turn by turn, so that the peak memory is the dialog's own.
 void WriteTranscript(const std::filesystem::path& file, int64_t bytes) {
     const std::string turn =
         "Hans: Ich erzähle dir jetzt etwas über das Wetter in München.\r\n"_w
         "Fragolin: Warum erzählst du mir etwas über das Wetter in München?\r\n"_w;
-    std::string content;
-    content.reserve(static_cast<std::size_t>(bytes) + turn.size());
-    while (static_cast<int64_t>(content.size()) < bytes) content += turn;
-    std::ofstream(file, std::ios::binary) << content;
+    std::ofstream out(file, std::ios::binary);
+    for (int64_t written = 0; written < bytes; written += static_cast<int64_t>(turn.size())) out << turn;
 }
 
 double PeakMegabytes() {

@@ -1,7 +1,11 @@
 // The files read at the start of a dialog, as raw bytes in any encoding with any line
 // ends: the partner's transcript, the answer file and the question list. The input is
 // two little-endian 16-bit lengths, then the transcript, the answer file and the rest
-// as the question list. A short dialog then uses all three files.
+// as the question list. The transcript is also read as a dialog reads it, in turn and
+// from its end; a short dialog then uses all three files.
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +13,8 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
+#include "text/data_file.hpp"
+#include "text/earlier_transcript.hpp"
 #include "text/line_file.hpp"
 
 namespace {
@@ -53,6 +59,26 @@ void RequireRoundTrip(std::string_view name) {
                   name);
 }
 
+// The transcript read on demand gives the lines of the whole file: all of them in turn,
+// and the last ones from a tail of any length.
+void RequireEarlierLinesAsInTheWholeFile(std::string_view name, std::uint64_t tailBytes) {
+    using namespace fragolin;
+    const std::filesystem::path path = fuzz::ScratchDirectory::Path() / std::string(name);
+    const std::vector<std::string> lines = ReadLines(fuzz::ScratchDirectory::Path(), name).value_or(std::vector<std::string>{});
+    const FileHandle file = OpenRegularFile(path, O_RDONLY);
+    const EarlierTranscript earlier(file.get(), path);
+    std::vector<std::string> handed;
+    earlier.ForEachLine([&](std::string_view line) { handed.emplace_back(line); });
+    fuzz::Require(handed == lines, "the lines handed out in turn are those of the whole file", name);
+    const EarlierTranscript::Tail tail = earlier.LastLines(tailBytes);
+    const std::size_t skipped = lines.size() - std::min(tail.lines.size(), lines.size());
+    fuzz::Require(tail.lines.size() <= lines.size() && tail.linesBefore == (skipped > 0),
+                  "a tail tells whether lines come before it", name);
+    for (std::size_t i = 0; i < tail.lines.size(); ++i) {
+        fuzz::Require(tail.lines[i] == lines[skipped + i], "a tail holds the last lines of the whole file", name);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -68,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ScratchDirectory::Put("plaudo.ant", answers);
     ScratchDirectory::Put("plaudo.frg", rest);
     for (const char* name : {"Hans.txt", "plaudo.ant", "plaudo.frg"}) RequireRoundTrip(name);
+    RequireEarlierLinesAsInTheWholeFile("Hans.txt", SeedOf(data, size) % (transcript.size() + 2));
     RunCheckedDialog(kTurns, SeedOf(data, size), kTurns.size(), false);
     return 0;
 }

@@ -105,8 +105,8 @@ std::optional<std::string> SilentFrontEnd::AskPartnerName(std::string_view, std:
 
 void SilentFrontEnd::Watch(const DialogShell& shell) { shell_ = &shell; }
 
-void SilentFrontEnd::LoadTranscript(const FileLines& lines) {
-    for (std::size_t i = 0; i < lines.size(); ++i) transcript.push_back(lines[i]);
+void SilentFrontEnd::LoadTranscript(const EarlierTranscript& earlier) {
+    earlier.ForEachLine([this](std::string_view line) { transcript.emplace_back(line); });
 }
 
 void SilentFrontEnd::AppendTranscriptLine(std::string_view line) {

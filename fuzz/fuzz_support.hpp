@@ -31,7 +31,7 @@ public:
 
     std::optional<std::string> AskPartnerName(std::string_view, std::string_view) override;
     void ShowMessage(std::string_view message) override { messages.emplace_back(message); }
-    void LoadTranscript(const FileLines& lines) override;
+    void LoadTranscript(const EarlierTranscript& earlier) override;
     void AppendTranscriptLine(std::string_view line) override;
     void HideBrowser() override {}
     void Navigate(std::string_view) override {}

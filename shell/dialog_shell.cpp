@@ -171,7 +171,7 @@ void DialogShell::OpenDataFiles() {
 
 void DialogShell::LoadTranscriptOrGreet() {
     // An empty file holds no earlier dialog (a dialog killed as it began leaves one).
-    if (const FileLines earlier = journal_->TakeEarlierLines(); !earlier.empty()) {
+    if (const EarlierTranscript& earlier = journal_->Earlier(); !earlier.empty()) {
         ui_.LoadTranscript(earlier);
         return;
     }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/file_lines.hpp"
+#include "text/earlier_transcript.hpp"
 
 namespace fragolin {
 
@@ -23,9 +23,9 @@ public:
     // A failure the user must learn of (a file that could not be saved); the terminal
     // writes it to standard error.
     virtual void ShowError(std::string_view message) { ShowMessage(message); }
-    // The earlier transcript at start, as read from its file: the front end takes the
-    // lines it shows and keeps no copy of the rest.
-    virtual void LoadTranscript(const FileLines& lines) = 0;
+    // The earlier transcript at start, read from its file on demand during the call: the
+    // front end takes the lines it shows and keeps no copy of the rest.
+    virtual void LoadTranscript(const EarlierTranscript& earlier) = 0;
     virtual void AppendTranscriptLine(std::string_view line) = 0;
     virtual void HideBrowser() = 0;
     virtual void Navigate(std::string_view url) = 0;

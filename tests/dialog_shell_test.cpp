@@ -36,10 +36,10 @@ public:
         return name;
     }
     void ShowMessage(std::string_view message) override { events.push_back("message " + std::string(message)); }
-    void LoadTranscript(const FileLines& lines) override {
+    void LoadTranscript(const EarlierTranscript& earlier) override {
         transcript.clear();
-        for (std::size_t i = 0; i < lines.size(); ++i) transcript.push_back(lines[i]);
-        events.push_back("load " + std::to_string(lines.size()));
+        earlier.ForEachLine([this](std::string_view line) { transcript.emplace_back(line); });
+        events.push_back("load " + std::to_string(transcript.size()));
     }
     void AppendTranscriptLine(std::string_view line) override {
         transcript.emplace_back(line);

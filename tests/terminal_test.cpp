@@ -464,10 +464,11 @@ TEST(TerminalTest, CtrlDAndCtrlCLeaveOnlyTranscriptLinesOnScreen) {
     }
 }
 
-TEST(TerminalTest, LongEarlierTranscriptIsShortenedByScreenRows) {
-    struct Case { int lines; std::size_t length; const char* notice; };
+TEST(TerminalTest, LongEarlierTranscriptIsShortenedByScreenRowsBehindANotice) {
+    struct Case { int lines; std::size_t length; int firstShown; };
     // 20 rows leave 12 for the earlier transcript; lines of 100 characters take 3 rows at 40 columns.
-    const Case cases[] = {{30, 100, "(26 fr\xC3\xBChere Zeilen stehen in der Datei.)"}, {13, 10, "(1 fr\xC3\xBChere Zeile steht in der Datei.)"}};
+    const Case cases[] = {{30, 100, 26}, {13, 10, 1}, {12, 10, 0}};
+    const std::string notice = "(Fr\xC3\xBChere Zeilen stehen in der Datei.)";
     for (const Case& c : cases) {
         TempDir directory;
         std::vector<std::string> earlier;
@@ -476,7 +477,12 @@ TEST(TerminalTest, LongEarlierTranscriptIsShortenedByScreenRows) {
         TerminalSession session(directory.path(), {"--console", "--color=never"}, {}, 20, 40);
         StartAsHans(session);
         const std::vector<std::string> rows = session.View().Rows();
-        EXPECT_NE(std::find(rows.begin(), rows.end(), c.notice), rows.end()) << session.Screen();
+        const auto shows = [&](int line) {
+            return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.starts_with(std::to_string(line) + "x"); });
+        };
+        EXPECT_EQ(std::find(rows.begin(), rows.end(), notice) != rows.end(), c.firstShown > 0) << session.Screen();
+        EXPECT_TRUE(shows(c.firstShown)) << session.Screen();
+        EXPECT_TRUE(c.firstShown == 0 || !shows(c.firstShown - 1)) << session.Screen();
     }
 }
 

@@ -35,6 +35,8 @@ class Utf8Check {
 public:
     void Feed(std::string_view piece);
     bool LooksLikeUtf8() const { return !invalid_ && cutSize_ == 0 && nonAscii_; }
+    // True once a byte sequence that is not UTF-8 came: no later piece changes the verdict.
+    bool Invalid() const { return invalid_; }
 
 private:
     void KeepCutOff(std::string_view bytes);

@@ -21,9 +21,7 @@ TranscriptJournal::TranscriptJournal(const std::filesystem::path& path) : path_(
                           " wird gerade von einem anderen Fragolin-Dialog benutzt. Mit demselben Partner "
                           "kann immer nur ein Dialog zugleich laufen."_w);
     }
-    std::string content = ReadAll(file_.get(), path);
-    const bool endsInCarriageReturn = !content.empty() && content.back() == '\r';
-    earlier_ = FileLines(std::move(content));
+    earlier_ = EarlierTranscript(file_.get(), path);
     utf8_ = earlier_.IsUtf8();
     lineEnd_ = earlier_.LineEnd();
     // New lines start on a line of their own. A file that ends in a lone CR but ends its
@@ -31,7 +29,7 @@ TranscriptJournal::TranscriptJournal(const std::filesystem::path& path) : path_(
     // line end and swallow an empty line.
     if (earlier_.EndsWithoutLineEnd()) {
         queued_ = lineEnd_;
-    } else if (endsInCarriageReturn && lineEnd_.starts_with('\n')) {
+    } else if (earlier_.EndsInCarriageReturn() && lineEnd_.starts_with('\n')) {
         queued_ = "\n";
     }
 }

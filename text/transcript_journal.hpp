@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "text/data_file.hpp"
-#include "text/file_lines.hpp"
+#include "text/earlier_transcript.hpp"
 
 namespace fragolin {
 
@@ -24,8 +24,8 @@ public:
     // another dialog holds it, FileError when it cannot be opened, read or created.
     explicit TranscriptJournal(const std::filesystem::path& path);
 
-    // The earlier lines, as read at the opening; handed out once.
-    FileLines TakeEarlierLines() { return std::move(earlier_); }
+    // What the file held at the opening, read on demand while the journal is open.
+    const EarlierTranscript& Earlier() const { return earlier_; }
 
     // Queues a line (Windows-1252) for the next Write.
     void Add(std::string_view line);
@@ -46,7 +46,7 @@ private:
     std::filesystem::path path_;
     FileHandle file_;
     std::optional<FileLock> lock_;
-    FileLines earlier_;
+    EarlierTranscript earlier_;
     std::string lineEnd_;
     bool utf8_ = false;
     bool created_ = false;

@@ -11,10 +11,9 @@ constexpr std::size_t kMaxLinesShown = 500;
 
 }  // namespace
 
-void WebFrontEnd::LoadTranscript(const FileLines& lines) {
-    const std::size_t kept = std::min(lines.size(), kMaxLinesShown);
-    lineCount_ += lines.size() - kept;
-    for (std::size_t i = lines.size() - kept; i < lines.size(); ++i) AppendTranscriptLine(lines[i]);
+// Every earlier line is counted; only the last ones are kept.
+void WebFrontEnd::LoadTranscript(const EarlierTranscript& earlier) {
+    earlier.ForEachLine([this](std::string_view line) { AppendTranscriptLine(line); });
 }
 
 void WebFrontEnd::AppendTranscriptLine(std::string_view line) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shell/front_end.hpp"
-#include "text/file_lines.hpp"
+#include "text/earlier_transcript.hpp"
 
 namespace fragolin {
 
@@ -33,7 +33,7 @@ public:
         return std::exchange(name_, std::nullopt);
     }
     void ShowMessage(std::string_view message) override { pending_.messages.emplace_back(message); }
-    void LoadTranscript(const FileLines& lines) override;
+    void LoadTranscript(const EarlierTranscript& earlier) override;
     void AppendTranscriptLine(std::string_view line) override;
     void HideBrowser() override {}
     void Navigate(std::string_view url) override { pending_.page = std::string(url); }

@@ -22,11 +22,12 @@
 #include "app/terminal/line_editor.hpp"
 #include "app/terminal/line_reader.hpp"
 #include "app/terminal/open_page.hpp"
-#include "text/file_lines.hpp"
+#include "text/earlier_transcript.hpp"
 #include "text/line_file.hpp"
 #include "text/text.hpp"
 #include "shell/dialog_shell.hpp"
 #include "shell/front_end.hpp"
+#include "shell/screen_tail.hpp"
 
 namespace fragolin {
 namespace {
@@ -136,30 +137,8 @@ winsize TerminalSize() {
     return size;
 }
 
-// Every Windows-1252 character takes one column, a control character's picture too.
-std::size_t RowsOf(const std::string& line, std::size_t columns) {
-    return std::max<std::size_t>(1, (line.size() + columns - 1) / columns);
-}
-
-// The first of the last lines that together take at most the given screen rows at
-// the given width; the last line is shown even when it alone takes more. Only the
-// lines looked at are taken from the file's buffer.
-std::size_t FirstLineThatFits(const FileLines& lines, std::size_t rows, std::size_t columns) {
-    std::size_t first = lines.size();
-    std::size_t used = 0;
-    while (first > 0) {
-        const std::size_t needed = RowsOf(lines[first - 1], columns);
-        if (used + needed > rows && first < lines.size()) break;
-        used += needed;
-        --first;
-    }
-    return first;
-}
-
-std::string EarlierLinesNotice(std::size_t count) {
-    if (count == 1) return "(1 frühere Zeile steht in der Datei.)"_w;
-    return "(" + std::to_string(count) + " frühere Zeilen stehen in der Datei.)"_w;
-}
+// Counting the earlier lines would mean reading the whole file.
+constexpr std::string_view kEarlierLinesNotice = "(Frühere Zeilen stehen in der Datei.)"_w;
 
 // A line as UTF-8 for the screen. A control character (but the tab) is shown as its
 // picture (ESC as "␛"): a file written by an older version may hold some, and none
@@ -221,15 +200,17 @@ public:
         ReportError(message);
     }
 
-    void LoadTranscript(const FileLines& lines) override {
-        std::size_t first = 0;
-        if (look_.atTerminal) {
-            const winsize size = TerminalSize();
-            const auto screenful = static_cast<std::size_t>(std::max(size.ws_row - 8, 4));
-            first = FirstLineThatFits(lines, screenful, size.ws_col);
-            if (first > 0) WriteNotice(EarlierLinesNotice(first));
+    // At a terminal the lines that fit on the screen, else every line.
+    void LoadTranscript(const EarlierTranscript& earlier) override {
+        if (!look_.atTerminal) {
+            earlier.ForEachLine([this](std::string_view line) { WriteTranscriptLine(line); });
+            return;
         }
-        for (std::size_t i = first; i < lines.size(); ++i) WriteTranscriptLine(lines[i]);
+        const winsize size = TerminalSize();
+        const auto screenful = static_cast<std::size_t>(std::max(size.ws_row - 8, 4));
+        const ScreenTail tail = LastScreenful(earlier, screenful, size.ws_col);
+        if (tail.first > 0) WriteNotice(kEarlierLinesNotice);
+        for (std::size_t i = tail.first; i < tail.lines.size(); ++i) WriteTranscriptLine(tail.lines[i]);
     }
 
     void AppendTranscriptLine(std::string_view line) override {

@@ -271,14 +271,15 @@ void MainWindow::ShowMessage(std::string_view message) {
 }
 
 // The box holds the whole earlier transcript, built line by line into one text.
-void MainWindow::LoadTranscript(const FileLines& lines) {
+void MainWindow::LoadTranscript(const EarlierTranscript& earlier) {
     QString text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text.append(QChar(u'\n'));
-        text.append(ToQString(lines[i]));
-    }
+    bool first = true;
+    earlier.ForEachLine([&](std::string_view line) {
+        if (!std::exchange(first, false)) text.append(QChar(u'\n'));
+        text.append(ToQString(line));
+    });
     transcriptBox->setPlainText(text);
-    hasLines_ = !lines.empty();
+    hasLines_ = !earlier.empty();
 }
 
 void MainWindow::AppendTranscriptLine(std::string_view line) {

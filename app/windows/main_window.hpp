@@ -60,7 +60,7 @@ public:
     std::optional<std::string> AskPartnerName(std::string_view caption,
                                               std::string_view prompt) override;
     void ShowMessage(std::string_view message) override;
-    void LoadTranscript(const FileLines& lines) override;
+    void LoadTranscript(const EarlierTranscript& earlier) override;
     void AppendTranscriptLine(std::string_view line) override;
     // The lines the transcript box shows.
     std::vector<std::string> TranscriptLines() const;

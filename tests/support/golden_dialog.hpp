@@ -48,7 +48,7 @@ public:
     explicit GoldenFrontEnd(std::string name) : name_(std::move(name)) {}
     std::optional<std::string> AskPartnerName(std::string_view, std::string_view) override { return name_; }
     void ShowMessage(std::string_view) override {}
-    void LoadTranscript(const FileLines&) override {}
+    void LoadTranscript(const EarlierTranscript&) override {}
     void AppendTranscriptLine(std::string_view) override {}
     void HideBrowser() override {}
     void Navigate(std::string_view) override {}
