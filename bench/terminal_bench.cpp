@@ -1,14 +1,17 @@
-// The end-to-end terminal dialog: the built program, fed the corpus through a pipe
-// (questions as one dialog, statements as another) with its output read from a pipe, in a
-// directory whose answer file has learned the given number of pairs and whose question
-// list gives the program questions to ask (and answers to learn). Reports the replies per
-// CPU second of the program; a short run takes only the first lines of each file. FRAGOLIN_BENCH_PROGRAM names another build to measure instead.
+// The end-to-end terminal dialog: the built program, fed the whole corpus as one dialog
+// through a pipe (the questions, then the statements) with its output read from a pipe,
+// in a directory whose answer file has learned the given number of pairs and whose
+// question list gives the program questions to ask (and answers to learn). Reports the
+// replies per CPU second of the program; a short run takes only the first lines of each
+// file. FRAGOLIN_BENCH_PROGRAM names another build to measure instead.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -42,16 +45,29 @@ void WriteInput(const std::filesystem::path& file, const std::vector<std::string
     std::ofstream(file, std::ios::binary) << input;
 }
 
-// Runs one dialog in the directory and reads all it prints; false when it failed.
+// Runs one dialog in the directory and reads all it prints; false when it failed. The
+// program is started directly, so no shell's time counts.
 bool RunDialog(const std::filesystem::path& dir, const std::filesystem::path& input) {
-    const std::string command = "cd '" + dir.string() + "' && exec '" + Program() +
-                                "' --console --seed 1 < '" + input.string() + "'";
-    FILE* output = ::popen(command.c_str(), "r");
-    if (output == nullptr) return false;
-    char buffer[65536];
-    while (std::fread(buffer, 1, sizeof buffer, output) > 0) {
+    int output[2];
+    if (::pipe(output) != 0) return false;
+    const std::string program = Program();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int in = ::open(input.c_str(), O_RDONLY);
+        if (in < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(output[1], STDOUT_FILENO);
+        ::close(output[0]);
+        ::execl(program.c_str(), program.c_str(), "--console", "--seed", "1", static_cast<char*>(nullptr));
+        ::_exit(127);
     }
-    return ::pclose(output) == 0;
+    ::close(output[1]);
+    char buffer[65536];
+    while (::read(output[0], buffer, sizeof buffer) > 0) {
+    }
+    ::close(output[0]);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void BM_TerminalDialog(benchmark::State& state) {
@@ -62,8 +78,9 @@ void BM_TerminalDialog(benchmark::State& state) {
         questions.resize(std::min(questions.size(), static_cast<std::size_t>(state.range(1))));
         statements.resize(std::min(statements.size(), static_cast<std::size_t>(state.range(1))));
     }
-    WriteInput(inputs.path() / "questions", questions);
-    WriteInput(inputs.path() / "statements", statements);
+    std::vector<std::string> corpus = questions;
+    corpus.insert(corpus.end(), statements.begin(), statements.end());
+    WriteInput(inputs.path() / "corpus", corpus);
     double cpuSeconds = 0;
     const std::string learned = LearnedPairsContent(state.range(0));
     std::string questionList;
@@ -74,15 +91,14 @@ void BM_TerminalDialog(benchmark::State& state) {
         std::ofstream(work.path() / "plaudo.frg", std::ios::binary) << questionList;
         const double cpuBefore = ChildrenCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        if (!RunDialog(work.path(), inputs.path() / "questions") ||
-            !RunDialog(work.path(), inputs.path() / "statements")) {
+        if (!RunDialog(work.path(), inputs.path() / "corpus")) {
             state.SkipWithError("the program failed");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         cpuSeconds += ChildrenCpuSeconds() - cpuBefore;
     }
-    const auto replies = static_cast<double>(state.iterations() * (questions.size() + statements.size()));
+    const auto replies = static_cast<double>(state.iterations() * corpus.size());
     state.counters["replies_per_cpu_s"] = cpuSeconds > 0 ? replies / cpuSeconds : 0;
 }
 

@@ -27,9 +27,11 @@ struct DialogState {
     bool TranscriptIsNew = false;
     Text QuestionListFile = "plaudo.frg";
     // The questions the program will ask. Changed only through TakeNextQuestion and
-    // AddQuestion, which count the changes, so that the list is saved only when it moved.
+    // AddQuestion, which count what they did, so that a save knows what changed without
+    // comparing the lists.
     TextList QuestionList;
-    uint64_t QuestionListVersion = 0;
+    uint64_t QuestionsTaken = 0;
+    uint64_t QuestionsAdded = 0;
     TextList RecentInputs;   // newest first, at most 20
     TextList RecentAnswers;  // newest first, at most 10
     Text PendingQuestion;
@@ -77,13 +79,13 @@ inline DialogState NewDialogState(std::string_view partnerName) {
 inline void TakeNextQuestion(DialogState& s) {
     s.PendingQuestion = std::move(s.QuestionList.front());
     s.QuestionList.erase(s.QuestionList.begin());
-    ++s.QuestionListVersion;
+    ++s.QuestionsTaken;
 }
 
 // A question the program may ask later, at the end of the list.
 inline void AddQuestion(DialogState& s, Text question) {
     s.QuestionList.push_back(std::move(question));
-    ++s.QuestionListVersion;
+    ++s.QuestionsAdded;
 }
 
 // The only way a rule writes its reply.

@@ -165,8 +165,7 @@ void DialogShell::OpenDataFiles() {
     // overwrites what could not be loaded.
     questionListFile_.emplace(directory_, state_.QuestionListFile);
     state_.QuestionList = questionListFile_->Read();
-    savedQuestionList_ = state_.QuestionList;
-    savedQuestionListVersion_ = state_.QuestionListVersion;
+    savedQuestionList_ = {state_.QuestionList, state_.QuestionsTaken, state_.QuestionsAdded};
 }
 
 void DialogShell::LoadTranscriptOrGreet() {
@@ -254,22 +253,28 @@ void DialogShell::WriteJournal() {
 // log at once, so that no kill loses it and a dialog starting meanwhile does not ask
 // a question this one took.
 void DialogShell::RecordQuestionListChanges() {
-    if (state_.QuestionListVersion == savedQuestionListVersion_) return;
-    const QuestionListChanges changes = ChangesBetween(savedQuestionList_, state_.QuestionList);
     try {
-        questionListFile_->Record(changes);
-        ApplyChanges(savedQuestionList_, changes);
-        savedQuestionListVersion_ = state_.QuestionListVersion;
+        LogQuestionListChanges();
     } catch (const FileError& error) {
         ReportFailure(error, kLearningMayBeMissing);
     }
 }
 
+void DialogShell::LogQuestionListChanges() {
+    SavedQuestionList& saved = savedQuestionList_;
+    if (saved.taken == state_.QuestionsTaken && saved.added == state_.QuestionsAdded) return;
+    const QuestionListChanges changes = ChangesSince(saved.list, state_.QuestionList, state_.QuestionsTaken - saved.taken,
+                                                     state_.QuestionsAdded - saved.added);
+    questionListFile_->Record(changes);
+    ApplyChanges(saved.list, changes);
+    saved.taken = state_.QuestionsTaken;
+    saved.added = state_.QuestionsAdded;
+}
+
 // At the end the list file is written anew with every dialog's changes and flushed to disk.
 void DialogShell::WriteQuestionList() {
     try {
-        questionListFile_->Record(ChangesBetween(savedQuestionList_, state_.QuestionList));
-        savedQuestionList_ = state_.QuestionList;
+        LogQuestionListChanges();
         questionListFile_->WriteList(Durability::OnDisk);
     } catch (const FileError& error) {
         ReportFailure(error, kLearningMayBeMissing);

@@ -54,6 +54,7 @@ private:
     void AddLine(std::string_view line);
     void WriteJournal();
     void RecordQuestionListChanges();
+    void LogQuestionListChanges();
     void WriteQuestionList();
     void OpenRequestedPage();
     void ShowStatistics();
@@ -67,9 +68,14 @@ private:
     std::filesystem::path directory_;
     std::optional<TranscriptJournal> journal_;
     std::optional<QuestionListFile> questionListFile_;
-    // The question list as last saved; a save records only what changed since.
-    TextList savedQuestionList_;
-    uint64_t savedQuestionListVersion_ = 0;
+    // The question list as last saved, with the dialog's counts of questions taken and
+    // added then; a save records only what changed since.
+    struct SavedQuestionList {
+        TextList list;
+        uint64_t taken = 0;
+        uint64_t added = 0;
+    };
+    SavedQuestionList savedQuestionList_;
     bool saveFailed_ = false;
 };
 

@@ -62,14 +62,12 @@ void Truncate(int fd, off_t length, const std::filesystem::path& path) {
 
 }  // namespace
 
-QuestionListChanges ChangesBetween(const std::vector<std::string>& saved, const std::vector<std::string>& now) {
-    std::size_t taken = 0;
-    while (taken < saved.size() &&
-           !(now.size() >= saved.size() - taken && std::equal(saved.begin() + taken, saved.end(), now.begin()))) {
-        ++taken;
-    }
+QuestionListChanges ChangesSince(const std::vector<std::string>& saved, const std::vector<std::string>& now,
+                                 uint64_t taken, uint64_t added) {
+    // now is saved and the added questions, less the first taken ones.
+    if (taken > saved.size()) return {saved, now};
     return {{saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(taken)},
-            {now.begin() + static_cast<std::ptrdiff_t>(saved.size() - taken), now.end()}};
+            {now.end() - static_cast<std::ptrdiff_t>(added), now.end()}};
 }
 
 void ApplyChanges(std::vector<std::string>& list, const QuestionListChanges& changes) {

@@ -12,6 +12,7 @@
 // list (the first equal entry goes), or "+" and a question added at its end. A last line
 // without its line end (a crash of the machine in the middle of a write) is not applied,
 // and the next append cuts it off.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,9 +31,11 @@ struct QuestionListChanges {
     bool empty() const { return taken.empty() && added.empty(); }
 };
 
-// The changes that turn saved into now, when now is saved with some questions taken from
-// the front and some added at the end (else: all of saved taken, all of now added).
-QuestionListChanges ChangesBetween(const std::vector<std::string>& saved, const std::vector<std::string>& now);
+// What changed since the list was saved, when the dialog has taken the given number of
+// questions from its front and added the given number at its end since, and now holds
+// now. A question added and taken again meanwhile is in neither part.
+QuestionListChanges ChangesSince(const std::vector<std::string>& saved, const std::vector<std::string>& now,
+                                 uint64_t taken, uint64_t added);
 
 // The list with the changes applied.
 void ApplyChanges(std::vector<std::string>& list, const QuestionListChanges& changes);

@@ -33,17 +33,20 @@ protected:
 
 TEST(QuestionListChangesTest, ChangesAreTheQuestionsTakenFromTheFrontAndThoseAddedAtTheEnd) {
     struct Case {
-        Lines saved, now, taken, added;
+        Lines saved, now;
+        uint64_t takenCount, addedCount;
+        Lines taken, added;
     };
     const Case cases[] = {
-        {{"a", "b", "c"}, {"b", "c"}, {"a"}, {}},
-        {{"a", "b"}, {"a", "b", "x"}, {}, {"x"}},
-        {{"a", "b"}, {"b", "x", "y"}, {"a"}, {"x", "y"}},
-        {{"a", "a"}, {"a"}, {"a"}, {}},
-        {{"a", "b"}, {"c"}, {"a", "b"}, {"c"}},  // anything else: all taken, all added
+        {{"a", "b", "c"}, {"b", "c"}, 1, 0, {"a"}, {}},
+        {{"a", "b"}, {"a", "b", "x"}, 0, 1, {}, {"x"}},
+        {{"a", "b"}, {"b", "x", "y"}, 1, 2, {"a"}, {"x", "y"}},
+        {{"a", "a"}, {"a"}, 1, 0, {"a"}, {}},
+        {{"a"}, {"y"}, 2, 2, {"a"}, {"y"}},  // x added and taken again: in neither part
+        {{}, {}, 1, 1, {}, {}},
     };
     for (const Case& c : cases) {
-        const QuestionListChanges changes = ChangesBetween(c.saved, c.now);
+        const QuestionListChanges changes = ChangesSince(c.saved, c.now, c.takenCount, c.addedCount);
         EXPECT_EQ(changes.taken, c.taken);
         EXPECT_EQ(changes.added, c.added);
         Lines applied = c.saved;
