@@ -114,7 +114,9 @@ void AnswerFile::Learn(std::string_view question, std::string_view answer) {
         Utf8Check withPair = encoding_;
         withPair.Feed(pair);
         if (encoding_.LooksLikeUtf8() || withPair.LooksLikeUtf8()) pair = Cp1252ToUtf8(pair);
-        AppendWhole(fd.get(), bytes + pair, path_);
+        bytes += pair;
+        AppendWhole(fd.get(), bytes, path_);
+        TakeInOwnAppend(fd.get(), bytes);
     } catch (const UnreadableFile&) {
         throw;
     } catch (const FileError& error) {
@@ -162,15 +164,34 @@ bool AnswerFile::ReadAppended(int fd, const struct stat& info) {
         return false;
     }
     const off_t from = held_->size - static_cast<off_t>(lastBytes_.size());
-    const std::string bytes = ReadRange(fd, from, info.st_size);
+    return TakeIn(ReadRange(fd, from, info.st_size), from, info);
+}
+
+// Takes in the file's bytes from the offset from on, which begin with the last bytes
+// held and go on with what was appended since. False as in ReadAppended.
+bool AnswerFile::TakeIn(std::string_view bytes, off_t from, const struct stat& info) {
     if (!bytes.starts_with(lastBytes_)) return false;
-    const std::string_view appended = std::string_view(bytes).substr(lastBytes_.size());
+    const std::string_view appended = bytes.substr(lastBytes_.size());
     const bool wasUtf8 = encoding_.LooksLikeUtf8();
     encoding_.Feed(appended);
     if (encoding_.LooksLikeUtf8() != wasUtf8) return false;
     pairs_.Append(wasUtf8 ? Utf8ToCp1252(appended) : std::string(appended));
     Remember(info, from + static_cast<off_t>(bytes.size()), bytes);
     return true;
+}
+
+// Takes in what this dialog has just appended under the file's lock, so that the next
+// lookup finds the file as held and reads nothing. When the file holds anything else
+// than the bytes held and the written ones, the next lookup reads it as it finds it.
+void AnswerFile::TakeInOwnAppend(int fd, std::string_view written) {
+    struct stat info {};
+    const bool justWritten = held_ && ::fstat(fd, &info) == 0 && info.st_dev == held_->device &&
+                             info.st_ino == held_->inode &&
+                             info.st_size == held_->size + static_cast<off_t>(written.size());
+    if (justWritten && TakeIn(lastBytes_ + std::string(written), held_->size - static_cast<off_t>(lastBytes_.size()), info)) {
+        return;
+    }
+    held_.reset();
 }
 
 void AnswerFile::ReadWhole(int fd, const struct stat& info) {

@@ -44,6 +44,8 @@ private:
     bool IsUnchanged(const struct stat& info) const;
     bool StillAsHeld() const;
     bool ReadAppended(int fd, const struct stat& info);
+    bool TakeIn(std::string_view bytes, off_t from, const struct stat& info);
+    void TakeInOwnAppend(int fd, std::string_view written);
     void ReadWhole(int fd, const struct stat& info);
     void Remember(const struct stat& info, off_t size, std::string_view lastBytes);
 

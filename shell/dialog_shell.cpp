@@ -165,7 +165,8 @@ void DialogShell::OpenDataFiles() {
     // overwrites what could not be loaded.
     questionListFile_.emplace(directory_, state_.QuestionListFile);
     state_.QuestionList = questionListFile_->Read();
-    savedQuestionList_ = {state_.QuestionList, state_.QuestionsTaken, state_.QuestionsAdded};
+    savedQuestionList_ = {{state_.QuestionList.begin(), state_.QuestionList.end()},
+                          state_.QuestionsTaken, state_.QuestionsAdded};
 }
 
 void DialogShell::LoadTranscriptOrGreet() {
@@ -266,7 +267,9 @@ void DialogShell::LogQuestionListChanges() {
     const QuestionListChanges changes = ChangesSince(saved.list, state_.QuestionList, state_.QuestionsTaken - saved.taken,
                                                      state_.QuestionsAdded - saved.added);
     questionListFile_->Record(changes);
-    ApplyChanges(saved.list, changes);
+    // The taken questions are the first ones held.
+    saved.list.erase(saved.list.begin(), saved.list.begin() + static_cast<std::ptrdiff_t>(changes.taken.size()));
+    saved.list.insert(saved.list.end(), changes.added.begin(), changes.added.end());
     saved.taken = state_.QuestionsTaken;
     saved.added = state_.QuestionsAdded;
 }

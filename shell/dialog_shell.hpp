@@ -1,5 +1,6 @@
 #pragma once
 // Dialog start and end and the turn cycle, written once for both front ends.
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -71,7 +72,7 @@ private:
     // The question list as last saved, with the dialog's counts of questions taken and
     // added then; a save records only what changed since.
     struct SavedQuestionList {
-        TextList list;
+        std::deque<Text> list;
         uint64_t taken = 0;
         uint64_t added = 0;
     };

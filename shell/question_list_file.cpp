@@ -62,10 +62,10 @@ void Truncate(int fd, off_t length, const std::filesystem::path& path) {
 
 }  // namespace
 
-QuestionListChanges ChangesSince(const std::vector<std::string>& saved, const std::vector<std::string>& now,
+QuestionListChanges ChangesSince(const std::deque<std::string>& saved, const std::vector<std::string>& now,
                                  uint64_t taken, uint64_t added) {
     // now is saved and the added questions, less the first taken ones.
-    if (taken > saved.size()) return {saved, now};
+    if (taken > saved.size()) return {{saved.begin(), saved.end()}, now};
     return {{saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(taken)},
             {now.end() - static_cast<std::ptrdiff_t>(added), now.end()}};
 }
@@ -84,9 +84,14 @@ QuestionListFile::QuestionListFile(std::filesystem::path directory, std::string_
       listPath_(PathFor(directory_, name)),
       logPath_(PathFor(directory_, "." + std::string(name) + ".log")) {}
 
-std::vector<std::string> QuestionListFile::Read() const {
-    const DirectoryLock lock(directory_);
+std::vector<std::string> QuestionListFile::Read() {
+    const FileLock lock = LockDirectory();
     return ReadUnlocked();
+}
+
+FileLock QuestionListFile::LockDirectory() {
+    if (!lockable_) lockable_.emplace(directory_);
+    return lockable_->Lock();
 }
 
 std::vector<std::string> QuestionListFile::ReadUnlocked() const {
@@ -96,35 +101,58 @@ std::vector<std::string> QuestionListFile::ReadUnlocked() const {
     return ApplyLog(std::move(list), log);
 }
 
-void QuestionListFile::Record(const QuestionListChanges& changes) const {
+void QuestionListFile::Record(const QuestionListChanges& changes) {
     if (changes.empty()) return;
-    const DirectoryLock lock(directory_);
-    const FileHandle log = OpenRegularFile(logPath_, O_RDWR | O_APPEND | O_CREAT);
-    struct stat info {};
-    if (::fstat(log.get(), &info) != 0) ThrowFileError("kann nicht geprüft werden"_w, logPath_, errno);
+    const FileLock lock = LockDirectory();
     const std::string base = BaseLine();
+    std::string bytes = LogIsAsWritten(base) ? std::string() : OpenLogFor(base);
+    bytes += RecordsOf(changes);
+    logAsWritten_.reset();
+    AppendWhole(log_.get(), bytes, logPath_);
+    struct stat info {};
+    if (::fstat(log_.get(), &info) == 0) logAsWritten_ = FileIdentity::From(info);
+    logBase_ = base;
+}
+
+// True when the log is open and still exactly as this dialog wrote it, against the same
+// list file: then it needs no look inside.
+bool QuestionListFile::LogIsAsWritten(const std::string& base) const {
+    struct stat info {};
+    return log_ && logAsWritten_ && base == logBase_ && ::fstat(log_.get(), &info) == 0 &&
+           FileIdentity::From(info) == *logAsWritten_;
+}
+
+// Opens the log to take records against the list file named by base: a log written
+// against another list file is emptied, a torn last record cut off. Gives what must come
+// before the records: the base line when the log is empty.
+std::string QuestionListFile::OpenLogFor(const std::string& base) {
+    log_ = OpenRegularFile(logPath_, O_RDWR | O_APPEND | O_CREAT);
+    struct stat info {};
+    if (::fstat(log_.get(), &info) != 0) ThrowFileError("kann nicht geprüft werden"_w, logPath_, errno);
     off_t size = info.st_size;
     if (size > 0) {
         char head[512];
-        const ssize_t n = ::pread(log.get(), head, sizeof head, 0);
+        const ssize_t n = ::pread(log_.get(), head, sizeof head, 0);
         if (n < 0) ThrowFileError("kann nicht gelesen werden", logPath_, errno);
         if (FirstLine(std::string_view(head, static_cast<std::size_t>(n))) != base) {
             size = 0;  // written against another list file
-            Truncate(log.get(), size, logPath_);
-        } else if (EndsWithoutLineEnd(log.get())) {
-            size = WholeRecordsEnd(log.get(), logPath_);
-            Truncate(log.get(), size, logPath_);
+            Truncate(log_.get(), size, logPath_);
+        } else if (EndsWithoutLineEnd(log_.get())) {
+            size = WholeRecordsEnd(log_.get(), logPath_);
+            Truncate(log_.get(), size, logPath_);
         }
     }
-    AppendWhole(log.get(), (size == 0 ? base + '\n' : std::string()) + RecordsOf(changes), logPath_);
+    return size == 0 ? base + '\n' : std::string();
 }
 
-void QuestionListFile::WriteList(Durability durability) const {
-    const DirectoryLock lock(directory_);
+void QuestionListFile::WriteList(Durability durability) {
+    const FileLock lock = LockDirectory();
     WriteLinesReplacing(directory_, name_, ReadUnlocked(), durability);
     // The log now names a list file that is gone, so it would not be applied again even
     // where it cannot be removed.
     ::unlink(logPath_.c_str());
+    log_ = FileHandle();
+    logAsWritten_.reset();
 }
 
 std::string QuestionListFile::BaseLine() const {

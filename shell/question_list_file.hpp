@@ -13,11 +13,14 @@
 // without its line end (a crash of the machine in the middle of a write) is not applied,
 // and the next append cuts it off.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "text/data_file.hpp"
 #include "text/line_file.hpp"
 
 namespace fragolin {
@@ -34,7 +37,7 @@ struct QuestionListChanges {
 // What changed since the list was saved, when the dialog has taken the given number of
 // questions from its front and added the given number at its end since, and now holds
 // now. A question added and taken again meanwhile is in neither part.
-QuestionListChanges ChangesSince(const std::vector<std::string>& saved, const std::vector<std::string>& now,
+QuestionListChanges ChangesSince(const std::deque<std::string>& saved, const std::vector<std::string>& now,
                                  uint64_t taken, uint64_t added);
 
 // The list with the changes applied.
@@ -46,24 +49,33 @@ public:
 
     // The list as the files hold it now: the list file with the log applied; empty when
     // neither exists. Throws FileError when one exists but cannot be read.
-    std::vector<std::string> Read() const;
+    std::vector<std::string> Read();
 
     // Appends the changes to the log with one write. Throws FileError; the log is as
     // before then.
-    void Record(const QuestionListChanges& changes) const;
+    void Record(const QuestionListChanges& changes);
 
     // Writes the list file with the log applied (replaced through a temporary file) and
     // removes the log. Throws FileError; the files are as before then.
-    void WriteList(Durability durability) const;
+    void WriteList(Durability durability);
 
 private:
+    FileLock LockDirectory();
     std::vector<std::string> ReadUnlocked() const;
     std::string BaseLine() const;
+    bool LogIsAsWritten(const std::string& base) const;
+    std::string OpenLogFor(const std::string& base);
 
     std::filesystem::path directory_;
     std::string name_;
     std::filesystem::path listPath_;
     std::filesystem::path logPath_;
+    // Kept open between changes: a change then costs a lock, two stats and a write.
+    std::optional<LockableDirectory> lockable_;
+    FileHandle log_;
+    // The log as this dialog last wrote it, and the base line it holds.
+    std::optional<FileIdentity> logAsWritten_;
+    std::string logBase_;
 };
 
 }  // namespace fragolin

@@ -161,6 +161,8 @@ TEST_F(AnswerFileTest, LearnedPairIsWrittenSoThatItReadsBackAsLearned) {
     engine.answers.Learn("x?", "\xC3\xA4");
     EXPECT_EQ(Find("x?").answer, "\xC3\xA4");
     EXPECT_EQ(Find("q").answer, "a");
+    AnswerFile fresh(dir.path());
+    EXPECT_EQ(Lookups(engine.answers, dir.path()), Lookups(fresh, dir.path()));
 }
 
 TEST_F(AnswerFileTest, StoredAnswerBecomesTheReplyUnchanged) {
@@ -258,6 +260,8 @@ TEST_F(AnswerFileTest, LearningAfterATornOrHalfPairKeepsThePairsAligned) {
         WriteFile(c.before);
         engine.answers.Learn("Neu?", "Ja.");
         EXPECT_EQ(FileContent(), c.after) << testing::PrintToString(c.before);
+        AnswerFile fresh(dir.path());  // what was learned is held as a fresh read finds it
+        EXPECT_EQ(Lookups(engine.answers, dir.path()), Lookups(fresh, dir.path())) << testing::PrintToString(c.before);
         EXPECT_EQ(Find("Neu?").answer, "Ja.") << testing::PrintToString(c.before);
         EXPECT_EQ(Find("Q1").answer, c.before.empty() ? "" : "A1");
     }

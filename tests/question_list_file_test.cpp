@@ -46,7 +46,8 @@ TEST(QuestionListChangesTest, ChangesAreTheQuestionsTakenFromTheFrontAndThoseAdd
         {{}, {}, 1, 1, {}, {}},
     };
     for (const Case& c : cases) {
-        const QuestionListChanges changes = ChangesSince(c.saved, c.now, c.takenCount, c.addedCount);
+        const QuestionListChanges changes =
+            ChangesSince({c.saved.begin(), c.saved.end()}, c.now, c.takenCount, c.addedCount);
         EXPECT_EQ(changes.taken, c.taken);
         EXPECT_EQ(changes.added, c.added);
         Lines applied = c.saved;

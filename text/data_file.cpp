@@ -183,14 +183,15 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
     return *this;
 }
 
-DirectoryLock::DirectoryLock(const std::filesystem::path& directory)
-    : directory_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+LockableDirectory::LockableDirectory(std::filesystem::path directory)
+    : path_(std::move(directory)), directory_(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (!directory_) {
-        throw FileError("Das Verzeichnis " + Utf8ToCp1252(directory.string()) +
+        throw FileError("Das Verzeichnis " + Utf8ToCp1252(path_.string()) +
                         " kann nicht gesperrt werden: " + SystemReason(errno) + ".");
     }
-    lock_.emplace(FileLock::Wait(directory_.get(), FileLock::Kind::Exclusive, directory));
 }
+
+FileLock LockableDirectory::Lock() const { return FileLock::Wait(directory_.get(), FileLock::Kind::Exclusive, path_); }
 
 bool EndsWithoutLineEnd(int fd) {
     struct stat info {};

@@ -75,8 +75,6 @@ private:
     int fd_;
 };
 
-// Holds an exclusive lock on a directory for one change of a file in it that is replaced
-// whole (a lock on the file itself would stay with the replaced copy).
 // What tells whether a file is still the one last seen: the same inode, size, and times
 // of the last write and the last change of the inode.
 struct FileIdentity {
@@ -92,13 +90,18 @@ struct FileIdentity {
     bool operator==(const FileIdentity& other) const;
 };
 
-class DirectoryLock {
+// A directory kept open for exclusive locks around changes of files in it that are
+// replaced whole (a lock on such a file itself would stay with the replaced copy).
+class LockableDirectory {
 public:
-    explicit DirectoryLock(const std::filesystem::path& directory);
+    // Throws FileError when the directory cannot be opened.
+    explicit LockableDirectory(std::filesystem::path directory);
+    // Waits until the lock is granted; it is given up when the result is destroyed.
+    FileLock Lock() const;
 
 private:
+    std::filesystem::path path_;
     FileHandle directory_;
-    std::optional<FileLock> lock_;
 };
 
 // True when the file is not empty and its last byte is no line end (CR or LF).

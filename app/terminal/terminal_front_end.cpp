@@ -144,7 +144,8 @@ constexpr std::string_view kEarlierLinesNotice = "(Frühere Zeilen stehen in der
 // picture (ESC as "␛"): a file written by an older version may hold some, and none
 // may steer the terminal.
 std::string ForScreen(std::string_view line) {
-    const std::string utf8 = Cp1252ToUtf8(line);  // leaves C0 and DEL as they are, and only they are below 0x80
+    std::string utf8 = Cp1252ToUtf8(line);  // leaves C0 and DEL as they are, and only they are below 0x80
+    if (std::ranges::none_of(line, IsControlByte)) return utf8;
     std::string shown;
     shown.reserve(utf8.size());
     for (const char c : utf8) {
