@@ -103,7 +103,7 @@ void BM_TerminalDialog(benchmark::State& state) {
 }
 
 // Arguments: the pairs learned before, and how many lines of each corpus file (0: all).
-BENCHMARK(BM_TerminalDialog)->Args({0, 0})->Args({1000, 0})->Args({10000, 0})->Args({0, 50})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalDialog)->Args({0, 0})->Args({1000, 0})->Args({4000, 0})->Args({10000, 0})->Args({0, 50})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fragolin::bench
