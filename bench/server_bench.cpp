@@ -1,13 +1,17 @@
 // Reply latency of the web server: many dialogs at once on 127.0.0.1, each turn one
-// HTTP request; reports the median and the 99th percentile.
+// HTTP request; reports the median and the 99th percentile. And the peak memory of the
+// server with many dialogs open over a large answer file (one size per process).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/corpus.hpp"
 #include "support/server_fixture.hpp"
 
 namespace fragolin::test {
@@ -59,6 +63,27 @@ void BM_ReplyLatency(benchmark::State& state) {
     state.counters["turns"] = static_cast<double>(latencies.size());
 }
 BENCHMARK(BM_ReplyLatency)->Arg(1)->Arg(200)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The dialogs open at once, each having asked a question, over an answer file of
+// 100,000 learned pairs.
+void BM_ServerMemory(benchmark::State& state) {
+    constexpr int64_t kLearnedPairs = 100000;
+    for (auto _ : state) {
+        TestServer server(DialogLimits{.dialogsPerClient = static_cast<std::size_t>(state.range(0))});
+        std::ofstream(server.Dir() / "plaudo.ant", std::ios::binary) << bench::LearnedPairsContent(kLearnedPairs);
+        std::vector<ApiClient> browsers;
+        for (int64_t d = 0; d < state.range(0); ++d) {
+            browsers.emplace_back(server.Port());
+            browsers.back().Start("Gast" + std::to_string(d));
+            browsers.back().Say("Wer hat dich programmiert?");
+        }
+        for (ApiClient& browser : browsers) browser.End();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ServerMemory)->Arg(1)->Arg(50)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fragolin::test

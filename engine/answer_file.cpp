@@ -90,16 +90,19 @@ AnswerFile::AnswerFile(const std::filesystem::path& directory)
     : path_(PathFor(directory, kAnswerFileName)) {}
 
 FoundAnswer AnswerFile::FindAnswer(std::string_view key) {
+    const std::lock_guard lock(mutex_);
     Refresh(false);
     return pairs_.FindAnswer(key);
 }
 
 FoundQuestion AnswerFile::FindQuestionAbout(std::string_view word) {
+    const std::lock_guard lock(mutex_);
     Refresh(false);
     return pairs_.FindQuestionAbout(word);
 }
 
 void AnswerFile::Learn(std::string_view question, std::string_view answer) {
+    const std::lock_guard guard(mutex_);
     try {
         const FileHandle fd = OpenRegularFile(path_, O_WRONLY | O_APPEND);
         if (!fd) throw FileError("Die Datei " + DisplayName(path_) + " fehlt.");

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,8 @@ bool CreateAnswerFile(const std::filesystem::path& directory);
 // The answer file of a working directory. Every operation works on the file as it is
 // now, as if it read it afresh: a missing or unreadable file throws FileError. The
 // pairs are held in memory; a file that only grew is read from where it ended, any
-// other change reads it whole again.
+// other change reads it whole again. The dialogs of one process may share one: an
+// operation waits for the one another thread is running.
 class AnswerFile {
 public:
     explicit AnswerFile(const std::filesystem::path& directory);
@@ -49,6 +51,7 @@ private:
     void ReadWhole(int fd, const struct stat& info);
     void Remember(const struct stat& info, off_t size, std::string_view lastBytes);
 
+    std::mutex mutex_;
     std::filesystem::path path_;
     LearnedPairs pairs_;
     // The file as last read (its size: the bytes read); a file with the same identity is unchanged.

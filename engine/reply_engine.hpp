@@ -1,7 +1,9 @@
 #pragma once
 // The reply engine: one ordered cascade of rules that turns InputLine into Answer.
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/dialog_state.hpp"
 #include "core/services.hpp"
@@ -22,9 +24,19 @@ struct ReplyTrace {
 std::string RuleName(const ReplyTrace& trace);
 
 class ReplyEngine {
+    // The engine's own answer file, or the one the dialogs of the process share.
+    std::shared_ptr<AnswerFile> answerFile_;
+
 public:
-    ReplyEngine(DialogState& state, const Settings& settings, Services services)
-        : s(state), settings(settings), services(services), answers(this->services.workingDirectory) {}
+    // Without an answer file to share, the engine keeps one of its own for the working
+    // directory.
+    ReplyEngine(DialogState& state, const Settings& settings, Services services,
+                std::shared_ptr<AnswerFile> sharedAnswers = nullptr)
+        : answerFile_(sharedAnswers ? std::move(sharedAnswers) : std::make_shared<AnswerFile>(services.workingDirectory)),
+          s(state),
+          settings(settings),
+          services(std::move(services)),
+          answers(*answerFile_) {}
 
     // Composes the reply to InputLine into Answer and notes the rule that did it.
     // A failure of the answer file throws FileError and the turn gives no reply.
@@ -38,7 +50,7 @@ public:
     const Settings& settings;
     Services services;
     // The learned pairs of plaudo.ant, kept in step with the file.
-    AnswerFile answers;
+    AnswerFile& answers;
 
     // Shorthands the rules share.
     void Append(std::string_view text) { AppendAnswer(s, text); }

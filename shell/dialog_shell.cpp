@@ -117,11 +117,11 @@ std::string StatisticsCaption(const DialogState& s) {
 }
 
 DialogShell::DialogShell(FrontEnd& ui, const Settings& settings, Clock& clock, RandomSource& random,
-                         std::filesystem::path workingDirectory)
+                         std::filesystem::path workingDirectory, std::shared_ptr<AnswerFile> sharedAnswers)
     : ui_(ui),
       settings_(settings),
       clock_(clock),
-      engine_(state_, settings, {clock, random, workingDirectory}),
+      engine_(state_, settings, {clock, random, workingDirectory}, std::move(sharedAnswers)),
       directory_(std::move(workingDirectory)) {}
 
 bool DialogShell::Start() {

@@ -2,6 +2,7 @@
 // Dialog start and end and the turn cycle, written once for both front ends.
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,10 @@ namespace fragolin {
 
 class DialogShell {
 public:
+    // Dialogs of one process in the same directory may share their answer file, so that
+    // its pairs are held and read once; else the dialog keeps its own.
     DialogShell(FrontEnd& ui, const Settings& settings, Clock& clock, RandomSource& random,
-                std::filesystem::path workingDirectory);
+                std::filesystem::path workingDirectory, std::shared_ptr<AnswerFile> sharedAnswers = nullptr);
 
     // The start of the dialog. False when no name was given (or blanks only): the
     // program ends at once and no file has been touched. A refused name is asked for

@@ -41,10 +41,10 @@ void WithPrefixes(DialogReply& reply, const DialogState& state) {
 
 struct Dialogs::Dialog {
     Dialog(std::string name, const Settings& settings, Clock& clock, uint64_t seed,
-           const std::filesystem::path& directory, std::string clientAddress)
+           const std::filesystem::path& directory, std::shared_ptr<AnswerFile> answers, std::string clientAddress)
         : ui(std::move(name)),
           random(seed),
-          shell(ui, settings, clock, random, directory),
+          shell(ui, settings, clock, random, directory, std::move(answers)),
           client(std::move(clientAddress)) {}
 
     std::mutex mutex;  // one turn at a time
@@ -64,7 +64,8 @@ Dialogs::Dialogs(const Settings& settings, Clock& clock, std::filesystem::path d
       directory_(std::move(directory)),
       limits_(limits),
       seed_(seed),
-      keys_(directory_) {}
+      keys_(directory_),
+      answers_(std::make_shared<AnswerFile>(directory_)) {}
 
 Dialogs::~Dialogs() { EndAll(); }
 
@@ -97,7 +98,7 @@ DialogReply Dialogs::Start(std::string_view nameUtf8, const KeyLookup& presented
         return Refusal(client, 409, "Den Namen " + name + " benutzt schon jemand anderes. "
                                     "Bitte gib einen anderen Namen ein.");
     }
-    auto dialog = std::make_shared<Dialog>(Cp1252ToUtf8(name), settings_, clock_, seed, directory_, client);
+    auto dialog = std::make_shared<Dialog>(Cp1252ToUtf8(name), settings_, clock_, seed, directory_, answers_, client);
     DialogReply reply = StartShell(std::move(dialog), now);
     reply.partnerName = name;
     reply.newKey = claim.newKey;  // kept by the browser even when the shell refused to start

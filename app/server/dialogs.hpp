@@ -16,6 +16,7 @@
 #include "app/server/web_front_end.hpp"
 #include "core/services.hpp"
 #include "core/settings.hpp"
+#include "engine/answer_file.hpp"
 
 namespace fragolin {
 
@@ -81,6 +82,8 @@ private:
     DialogLimits limits_;
     std::optional<uint64_t> seed_;
     PartnerKeys keys_;
+    // One answer file for all dialogs: its pairs are held and read once, not per dialog.
+    std::shared_ptr<AnswerFile> answers_;
     mutable std::mutex mutex_;  // guards the maps below, never held during a turn
     std::map<std::string, std::shared_ptr<Dialog>> open_;
     std::map<std::string, std::size_t> perClient_;
