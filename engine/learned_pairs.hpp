@@ -4,8 +4,9 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include <absl/container/flat_hash_map.h>
 
 namespace fragolin {
 
@@ -70,12 +71,12 @@ private:
     bool lastLineOpen_ = false;
     std::size_t indexedPairs_ = 0;
 
-    std::unordered_map<std::string_view, PairIndex, KeyHash, KeyEqual> firstPairByKey_;
+    absl::flat_hash_map<std::string_view, PairIndex, KeyHash, KeyEqual> firstPairByKey_;
     // Each distinct question once, numbered in the order of its first pair.
-    std::unordered_map<std::string_view, QuestionId> questionIds_;
+    absl::flat_hash_map<std::string_view, QuestionId> questionIds_;
     std::vector<PairIndex> firstPairOfQuestion_;
     // For each three bytes, the distinct questions holding them, in ascending order.
-    std::unordered_map<uint32_t, std::vector<QuestionId>> questionsByTrigram_;
+    absl::flat_hash_map<uint32_t, std::vector<QuestionId>> questionsByTrigram_;
 };
 
 }  // namespace fragolin
