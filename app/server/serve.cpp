@@ -36,8 +36,9 @@ sigset_t EndSignals() {
     return signals;
 }
 
-// Each open dialog keeps its transcript open and locked, so the server may need many
-// more open files than the usual soft limit of 1024: it takes what the system allows.
+// Each open dialog keeps its transcript open and locked, and the data directory and the
+// question list's log open, so the server may need many more open files than the usual
+// soft limit of 1024: it takes what the system allows.
 void RaiseOpenFileLimit() {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
