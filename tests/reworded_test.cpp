@@ -124,6 +124,13 @@ TEST_F(RewordedTest, QuestionWordsInsideTheSentenceAreFilled) {
     }
 }
 
+TEST_F(RewordedTest, WievielIsAnsweredWithAQuantityFromTwoToThirtyOne) {
+    for (const auto& [draw, quantity] : {std::pair{0, "zwei"}, std::pair{1000, "31"}}) {
+        random.PushInts({draw});  // 1000 stands for the highest draw
+        EXPECT_EQ(SlotText(Reworded("hast du wieviel Geld dabei")), "habe ich " + std::string(quantity) + " EURO");
+    }
+}
+
 TEST_F(RewordedTest, DuAndIchFromSlotThreeOnSetTheFlags) {
     struct Case { const char* in; bool du; bool ich; };
     constexpr Case kCases[] = {
