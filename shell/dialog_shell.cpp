@@ -278,7 +278,7 @@ void DialogShell::LogQuestionListChanges() {
 void DialogShell::WriteQuestionList() {
     try {
         LogQuestionListChanges();
-        questionListFile_->WriteList(Durability::OnDisk);
+        questionListFile_->WriteList();
     } catch (const FileError& error) {
         ReportFailure(error, kLearningMayBeMissing);
     }

@@ -20,6 +20,12 @@ constexpr char kBase = '=';
 
 std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
 
+// A question taken from the list: the first equal entry goes, if there is one.
+void TakeOut(std::vector<std::string>& list, std::string_view question) {
+    const auto found = std::find(list.begin(), list.end(), question);
+    if (found != list.end()) list.erase(found);
+}
+
 // The list with the log's changes applied in their order (a question added and then
 // taken again goes); a last line without its end is left out.
 std::vector<std::string> ApplyLog(std::vector<std::string> list, std::string_view log) {
@@ -28,10 +34,8 @@ std::vector<std::string> ApplyLog(std::vector<std::string> list, std::string_vie
         const std::size_t end = log.find('\n', start + 1);
         if (end == std::string_view::npos) break;
         const std::string_view record = log.substr(start + 1, end - start - 1);
-        QuestionListChanges change;
-        if (!record.empty() && record[0] == kTaken) change.taken.emplace_back(record.substr(1));
-        if (!record.empty() && record[0] == kAdded) change.added.emplace_back(record.substr(1));
-        ApplyChanges(list, change);
+        if (record.starts_with(kTaken)) TakeOut(list, record.substr(1));
+        if (record.starts_with(kAdded)) list.emplace_back(record.substr(1));
         start = end;
     }
     return list;
@@ -68,14 +72,6 @@ QuestionListChanges ChangesSince(const std::deque<std::string>& saved, const std
     if (taken > saved.size()) return {{saved.begin(), saved.end()}, now};
     return {{saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(taken)},
             {now.end() - static_cast<std::ptrdiff_t>(added), now.end()}};
-}
-
-void ApplyChanges(std::vector<std::string>& list, const QuestionListChanges& changes) {
-    for (const std::string& question : changes.taken) {
-        const auto found = std::find(list.begin(), list.end(), question);
-        if (found != list.end()) list.erase(found);
-    }
-    list.insert(list.end(), changes.added.begin(), changes.added.end());
 }
 
 QuestionListFile::QuestionListFile(std::filesystem::path directory, std::string_view name)
@@ -145,9 +141,9 @@ std::string QuestionListFile::OpenLogFor(const std::string& base) {
     return size == 0 ? base + '\n' : std::string();
 }
 
-void QuestionListFile::WriteList(Durability durability) {
+void QuestionListFile::WriteList() {
     const FileLock lock = LockDirectory();
-    WriteLinesReplacing(directory_, name_, ReadUnlocked(), durability);
+    WriteLinesReplacing(directory_, name_, ReadUnlocked());
     // The log now names a list file that is gone, so it would not be applied again even
     // where it cannot be removed.
     ::unlink(logPath_.c_str());

@@ -40,9 +40,6 @@ struct QuestionListChanges {
 QuestionListChanges ChangesSince(const std::deque<std::string>& saved, const std::vector<std::string>& now,
                                  uint64_t taken, uint64_t added);
 
-// The list with the changes applied.
-void ApplyChanges(std::vector<std::string>& list, const QuestionListChanges& changes);
-
 class QuestionListFile {
 public:
     QuestionListFile(std::filesystem::path directory, std::string_view name);
@@ -57,7 +54,7 @@ public:
 
     // Writes the list file with the log applied (replaced through a temporary file) and
     // removes the log. Throws FileError; the files are as before then.
-    void WriteList(Durability durability);
+    void WriteList();
 
 private:
     FileLock LockDirectory();

@@ -50,9 +50,12 @@ TEST(QuestionListChangesTest, ChangesAreTheQuestionsTakenFromTheFrontAndThoseAdd
             ChangesSince({c.saved.begin(), c.saved.end()}, c.now, c.takenCount, c.addedCount);
         EXPECT_EQ(changes.taken, c.taken);
         EXPECT_EQ(changes.added, c.added);
-        Lines applied = c.saved;
-        ApplyChanges(applied, changes);
-        EXPECT_EQ(applied, c.now);
+        // Recorded against a list file holding saved, they read back as now.
+        TempDir dir;
+        WriteLinesReplacing(dir.path(), "plaudo.frg", c.saved);
+        QuestionListFile file(dir.path(), "plaudo.frg");
+        file.Record(changes);
+        EXPECT_EQ(file.Read(), c.now);
     }
 }
 
@@ -64,7 +67,7 @@ TEST_F(QuestionListFileTest, RecordedChangesAreReadBackBeforeTheListIsWrittenAnd
     EXPECT_EQ(ListFile(), (Lines{"Magst du Katzen?", "Wo wohnst du?"}));  // only the log changed
     EXPECT_EQ(QuestionListFile(dir.path(), "plaudo.frg").Read(), expected);
 
-    file.WriteList(Durability::Renamed);
+    file.WriteList();
     EXPECT_EQ(ListFile(), expected);
     EXPECT_FALSE(std::filesystem::exists(Log()));
     EXPECT_EQ(file.Read(), expected);
@@ -74,7 +77,7 @@ TEST_F(QuestionListFileTest, WithoutAListFileTheLogAloneMakesTheList) {
     EXPECT_EQ(file.Read(), Lines{});
     file.Record({{}, {"Wo wohnst du?"}});
     EXPECT_EQ(file.Read(), Lines{"Wo wohnst du?"});
-    file.WriteList(Durability::Renamed);
+    file.WriteList();
     EXPECT_EQ(ListFile(), Lines{"Wo wohnst du?"});
 }
 

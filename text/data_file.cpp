@@ -217,7 +217,7 @@ void AppendWhole(int fd, std::string_view bytes, const std::filesystem::path& pa
     ThrowFileError("kann nicht ergänzt werden"_w, path, error);
 }
 
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, Durability durability) {
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path target = FollowLinks(path);
     if (!IsRegular(target)) RefuseNotRegular(path);
     const std::filesystem::path directory = target.parent_path().empty() ? "." : target.parent_path();
@@ -225,8 +225,8 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, Dura
     const std::filesystem::path temporary = CreateTemporaryFile(directory, fd);
     try {
         KeepPermissions(fd.get(), target);
-        const bool synced = durability == Durability::Renamed || ::fsync(fd.get()) == 0;
-        if (!WriteAll(fd.get(), bytes) || !synced || !fd.Close()) {
+        // Written and flushed to disk before it takes the old file's place.
+        if (!WriteAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.Close()) {
             ThrowFileError("kann nicht gespeichert werden", path, errno);
         }
         if (::rename(temporary.c_str(), target.c_str()) != 0) {
@@ -238,11 +238,6 @@ void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, Dura
     }
 }
 
-std::optional<FileIdentity> FileIdentity::Of(const std::filesystem::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    return From(info);
-}
 
 FileIdentity FileIdentity::From(const struct stat& info) {
     return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};

@@ -114,12 +114,11 @@ bool EndsWithoutLineEnd(int fd);
 void AppendWhole(int fd, std::string_view bytes, const std::filesystem::path& path);
 
 // Replaces the file by the bytes: written to a temporary file in the same directory,
-// flushed to disk (fsync) when asked, then renamed over the target, whose permissions it
-// keeps; so the file holds the old or the new content whole. A symlink
+// flushed to disk (fsync), then renamed over the target, whose permissions it keeps; so
+// the file holds the old or the new content whole, even after a crash. A symlink
 // is followed: its target is replaced, the link stays. On failure the old file is
 // untouched, the temporary file is removed, and a FileError names the target.
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                 Durability durability = Durability::OnDisk);
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Fails with a FileError when no file can be created in the directory.
 void CheckDirectoryWritable(const std::filesystem::path& directory);

@@ -74,12 +74,12 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& d
 }
 
 void WriteLinesReplacing(const std::filesystem::path& directory, std::string_view name,
-                         const std::vector<std::string>& lines, Durability durability) {
+                         const std::vector<std::string>& lines) {
     // Windows-1252 bytes that would read as UTF-8 ("Ã¤" reads as "ä") are written as
     // UTF-8 instead, so that the file reads back as the lines that were written.
     std::string content = JoinLines(lines);
     if (LooksLikeUtf8(content)) content = Cp1252ToUtf8(content);
-    ReplaceFile(PathFor(directory, name), content, durability);
+    ReplaceFile(PathFor(directory, name), content);
 }
 
 void AppendLines(const std::filesystem::path& directory, std::string_view name,

@@ -34,17 +34,11 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& d
 std::optional<std::vector<std::string>> ReadLinesIfPresent(const std::filesystem::path& directory,
                                                            std::string_view name);
 
-// How far a replaced file is secured before a file replaced through a temporary file is done: renamed into place,
-// which a killed process cannot undo, or also flushed to disk (fsync), which a crash of
-// the machine cannot undo either but costs milliseconds.
-enum class Durability { Renamed, OnDisk };
-
 // Writes all lines as Windows-1252 with CR LF through a temporary file in the same
 // directory, which replaces the old file only once fully written. Lines whose bytes
 // would read as UTF-8 are written as UTF-8, so they read back the same. Throws FileError.
 void WriteLinesReplacing(const std::filesystem::path& directory, std::string_view name,
-                         const std::vector<std::string>& lines,
-                         Durability durability = Durability::OnDisk);
+                         const std::vector<std::string>& lines);
 
 // Appends lines (CR LF each) with a single write in append mode, in the file's own
 // encoding (UTF-8 when the file is UTF-8); a last line without a line end gets one
