@@ -2,33 +2,34 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPluginLoader>
+#include <QScreen>
 #include <QStackedLayout>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 #include <QWindow>
 
 #include <utility>
 
 #include "app/windows/main_window.hpp"
+#include "app/windows/page_view.hpp"
+#include "app/windows/window_placement.hpp"
 
 namespace fragolin {
 
 namespace {
 
-constexpr QPoint kPosition(445, 14);
-constexpr QSize kOuterSize(798, 495);
 constexpr int kFailedPageMargin = 24;
 
 QString FailedPageCaption() { return QStringLiteral("Seite nicht erreichbar"); }
 
-// What was asked for, and that it could not be reached.
-QString FailedPageText(const QUrl& url) {
+QString UnreachableReason() {
+    return QStringLiteral("Vielleicht besteht gerade keine Verbindung zum Internet, oder der Server antwortet nicht.");
+}
+
+// What was asked for, that it could not be loaded, and why it may be.
+QString FailedPageText(const QUrl& url, const QString& reason) {
     return QStringLiteral(u"<h2>%1</h2><p>Fragolin wollte dir diese Seite zeigen:</p><p><b>%2</b></p>"
-                          u"<p>Sie konnte nicht geladen werden. Vielleicht besteht gerade keine Verbindung "
-                          u"zum Internet, oder der Server antwortet nicht.</p>")
-        .arg(FailedPageCaption().toHtmlEscaped(), url.toDisplayString().toHtmlEscaped());
+                          u"<p>Sie konnte nicht geladen werden. %3</p>")
+        .arg(FailedPageCaption().toHtmlEscaped(), url.toDisplayString().toHtmlEscaped(), reason.toHtmlEscaped());
 }
 
 QLabel* NewFailedPage(QWidget* parent) {
@@ -44,6 +45,21 @@ QLabel* NewFailedPage(QWidget* parent) {
     return page;
 }
 
+// The plugin with the web engine, next to the windows program (or in Qt's library
+// paths); loaded once and kept for the rest of the run.
+QPluginLoader& WebEnginePlugin() {
+    static QPluginLoader loader(QStringLiteral("fragolin-web-engine"));
+    return loader;
+}
+
+// The frame around the window's client area.
+QMargins FrameOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
 }  // namespace
 
 BrowserWindow::BrowserWindow(MainWindow& mainWindow)
@@ -56,23 +72,26 @@ BrowserWindow::BrowserWindow(MainWindow& mainWindow)
     setAutoFillBackground(true);
     // Closing the main window ends the program, whether or not a page is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // A page that arrives while the user types leaves the keyboard where it is.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     pages_->setContentsMargins(0, 0, 0, 0);
     pages_->addWidget(failedPage);
-    resize(kOuterSize);
-    move(kPosition);
 }
 
 void BrowserWindow::Prepare() {
     if (!pageView) {
-        pageView = new QWebEngineView(this);
-        pageView->setObjectName(QStringLiteral("pageView"));
-        // A failed load shows our own German page instead of the engine's English one.
-        pageView->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        auto* factory = qobject_cast<PageViewFactory*>(WebEnginePlugin().instance());
+        if (!factory) {
+            ShowFailedPage(std::exchange(pendingUrl_, QUrl()),
+                           QStringLiteral("Die Seitenanzeige fehlt: ") + WebEnginePlugin().errorString());
+            return;
+        }
+        page_ = factory->NewPageView(this, [this](const PageLoad& load) { OnPageLoaded(load); });
+        pageView = page_->Widget();
         pages_->addWidget(pageView);
         pages_->setCurrentWidget(pageView);
-        connect(pageView->page(), &QWebEnginePage::loadingChanged, this, &BrowserWindow::OnLoadingChanged);
     }
-    if (!pendingUrl_.isEmpty()) pageView->load(std::exchange(pendingUrl_, QUrl()));
+    if (!pendingUrl_.isEmpty()) page_->Load(std::exchange(pendingUrl_, QUrl()));
 }
 
 void BrowserWindow::Navigate(const QString& url) {
@@ -80,26 +99,25 @@ void BrowserWindow::Navigate(const QString& url) {
     if (pageView) Prepare();
 }
 
-void BrowserWindow::OnLoadingChanged(const QWebEngineLoadingInfo& loading) {
-    switch (loading.status()) {
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-        pages_->setCurrentWidget(pageView);
-        OnNavigationComplete(true, pageView->title());
-        break;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-        failedPage->setText(FailedPageText(loading.url()));
-        pages_->setCurrentWidget(failedPage);
-        OnNavigationComplete(false, FailedPageCaption());
-        break;
-    default:  // started, or stopped because another navigation took its place
-        break;
+void BrowserWindow::OnPageLoaded(const PageLoad& load) {
+    if (!load.ok) {
+        ShowFailedPage(load.url, UnreachableReason());
+        return;
     }
+    pages_->setCurrentWidget(pageView);
+    OnNavigationComplete(true, load.title);
+}
+
+void BrowserWindow::ShowFailedPage(const QUrl& url, const QString& reason) {
+    failedPage->setText(FailedPageText(url, reason));
+    pages_->setCurrentWidget(failedPage);
+    OnNavigationComplete(false, FailedPageCaption());
 }
 
 // A page that could not be loaded is shown and captioned like any other, but not
 // reported into the transcript.
 void BrowserWindow::OnNavigationComplete(bool ok, const QString& locationName) {
-    show();
+    ShowBesideMainWindow();
     if (ok && windowTitle() != locationName)
         mainWindow_.AddTranscriptLine(QStringLiteral("  Im Internet-Fenster wird die Seite ") + locationName +
                                QStringLiteral(" angezeigt."));
@@ -107,22 +125,36 @@ void BrowserWindow::OnNavigationComplete(bool ok, const QString& locationName) {
     emit NavigationCompleted(ok);
 }
 
+// The first time, the window is placed by the main window; its frame is taken to be
+// that of the main window until the window manager has framed it. Later it stays
+// where the user left it.
+void BrowserWindow::ShowBesideMainWindow() {
+    if (!windowHandle()) Place(FrameOf(mainWindow_));
+    show();
+}
+
 bool BrowserWindow::event(QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) SetOuterSizeOnceFramed();
+    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) PlaceOnceFramed();
     return QWidget::event(event);
 }
 
-// The size is that of the whole window, frame included. A window manager frames
-// the window only after it has been shown, so the size is set once the frame is
-// known; without a window manager there is no frame and the size is right as it is.
-void BrowserWindow::SetOuterSizeOnceFramed() {
-    if (outerSizeSet_ || !windowHandle()) return;
+// A window manager frames the window only after it has been shown; once the frame is
+// known the window is placed again with it, in case it differs from the main window's.
+// Without a window manager there is no frame and the place is right as it is.
+void BrowserWindow::PlaceOnceFramed() {
+    if (placedWithFrame_ || !windowHandle()) return;
     const QMargins frame = windowHandle()->frameMargins();
     if (frame.isNull()) return;
-    outerSizeSet_ = true;
-    resize(kOuterSize.shrunkBy(frame));
-    move(kPosition);
+    placedWithFrame_ = true;
+    Place(frame);
+}
+
+void BrowserWindow::Place(const QMargins& frame) {
+    const QRect outer = PlaceBrowserWindow(mainWindow_.screen()->availableGeometry(), mainWindow_.frameGeometry(),
+                                           mainWindow_.InputLineOnScreen());
+    resize(outer.size().shrunkBy(frame));
+    move(outer.topLeft());
 }
 
 }  // namespace fragolin

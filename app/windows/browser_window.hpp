@@ -5,12 +5,12 @@
 
 class QLabel;
 class QStackedLayout;
-class QWebEngineLoadingInfo;
-class QWebEngineView;
 
 namespace fragolin {
 
 class MainWindow;
+class PageView;
+struct PageLoad;
 
 class BrowserWindow final : public QWidget {
     Q_OBJECT
@@ -19,16 +19,16 @@ public:
     // Pages shown are reported into the transcript of the main window.
     explicit BrowserWindow(MainWindow& mainWindow);
 
-    // Creates the browser control, which takes a moment the first time; done while
-    // nobody waits for it, once the main window has been drawn. Opens the page
-    // asked for meanwhile.
+    // Loads the web engine and creates the browser control, which takes a moment;
+    // done only once a page is asked for. Opens the page asked for meanwhile.
     void Prepare();
     bool Prepared() const { return pageView != nullptr; }
 
     // Opens the page, at once when the browser control is there, else once it is.
     void Navigate(const QString& url);
 
-    QWebEngineView* pageView = nullptr;
+    // The browser control, once prepared.
+    QWidget* pageView = nullptr;
     // Our German page for a page that could not be loaded, shown in its place.
     QLabel* failedPage;
 
@@ -40,14 +40,18 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void OnLoadingChanged(const QWebEngineLoadingInfo& loading);
+    void OnPageLoaded(const PageLoad& load);
+    void ShowFailedPage(const QUrl& url, const QString& reason);
     void OnNavigationComplete(bool ok, const QString& locationName);
-    void SetOuterSizeOnceFramed();
+    void ShowBesideMainWindow();
+    void PlaceOnceFramed();
+    void Place(const QMargins& frame);
 
     MainWindow& mainWindow_;
     QStackedLayout* pages_;
+    PageView* page_ = nullptr;
     QUrl pendingUrl_;
-    bool outerSizeSet_ = false;
+    bool placedWithFrame_ = false;
 };
 
 }  // namespace fragolin

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,10 +20,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "text/text.hpp"
 #include "app/windows/browser_window.hpp"
+#include "app/windows/desktop.hpp"
+#include "app/windows/window_placement.hpp"
 
 namespace fragolin {
 
@@ -30,7 +34,9 @@ namespace {
 
 constexpr int kFirstTimerInterval = 2000;
 constexpr int kTimerInterval = 20000;
-constexpr QRect kQuitButton(657, 0, 75, 25);
+// The quit button keeps a gap to the window's right edge as wide as the one that
+// divides it from the statistics caption.
+constexpr QRect kQuitButton(649, 0, 75, 25);
 constexpr QRect kStatistics(176, 8, 339, 16);
 // The statistics caption ends this far left of the quit button.
 constexpr int kStatisticsGap = 8;
@@ -89,6 +95,13 @@ void FitCaption(QLabel* label) {
     label->setFont(font);
 }
 
+// A key that types into a line: a printable character without Ctrl or Alt, or Enter.
+bool IsTyping(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) return true;
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    return !key.text().isEmpty() && key.text().front().isPrint();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(const Settings& settings, Clock& clock, RandomSource& random,
@@ -101,8 +114,10 @@ MainWindow::MainWindow(const Settings& settings, Clock& clock, RandomSource& ran
     connect(quitButton, &QPushButton::clicked, this, &MainWindow::OnQuitClick);
     connect(raiseTimer, &QTimer::timeout, this, &MainWindow::OnRaiseTimer);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::RememberActiveWindow);
-    inputLine->installEventFilter(this);
-    transcriptBox->installEventFilter(this);
+    connect(transcriptBox, &QWidget::customContextMenuRequested, this, &MainWindow::ShowTranscriptMenu);
+    for (QObject* watched : {static_cast<QObject*>(inputLine), static_cast<QObject*>(transcriptBox),
+                             static_cast<QObject*>(transcriptBox->viewport()), static_cast<QObject*>(quitButton)})
+        watched->installEventFilter(this);
     ShowSelectionOnlyWhenFocused();
     raiseTimer->start();
 }
@@ -126,6 +141,8 @@ void MainWindow::CreateControls() {
     transcriptBox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     transcriptBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     transcriptBox->setTabChangesFocus(true);
+    // Its menu hands the focus back to the input line once it closes.
+    transcriptBox->setContextMenuPolicy(Qt::CustomContextMenu);
 
     inputLabel = new QLabel(QStringLiteral("Hier ist die Eingabezeile"), this);
     inputLabel->setObjectName(QStringLiteral("inputLabel"));
@@ -171,6 +188,7 @@ bool MainWindow::StartDialog() {
     }
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.width() / 4, screen.height() / 4);
+    KeepOnScreen();
     return true;
 }
 
@@ -202,8 +220,8 @@ void MainWindow::OnRaiseTimer() {
     QWidget* window = QApplication::activeWindow();
     if (!window) window = lastActive_;
     if (!window || !window->isVisible()) window = this;
-    window->raise();
-    window->activateWindow();
+    // Only the stacking order: the keyboard stays with whatever program has it.
+    BringToFront(*window);
     SelectTranscriptEnd();
 }
 
@@ -238,6 +256,10 @@ void MainWindow::AppendLine(const QString& line) {
     hasLines_ = true;
     transcriptBox->setTextCursor(cursor);
     transcriptBox->ensureCursorVisible();
+}
+
+QRect MainWindow::InputLineOnScreen() const {
+    return {inputLine->mapToGlobal(QPoint(0, 0)), inputLine->size()};
 }
 
 void MainWindow::AddTranscriptLine(const QString& line) {
@@ -320,7 +342,12 @@ void MainWindow::Close() {
 }
 
 bool MainWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) OnActivate();
+    const QEvent::Type type = event->type();
+    if (type == QEvent::WindowActivate) OnActivate();
+    // The frame the window manager adds is known only once it has framed the window.
+    if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
+        FramedForTheFirstTime(*this, framed_))
+        KeepOnScreen();
     return QWidget::event(event);
 }
 
@@ -333,6 +360,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == transcriptBox && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         ShowSelectionOnlyWhenFocused();
+    if (watched == transcriptBox && event->type() == QEvent::KeyPress && IsTyping(*static_cast<QKeyEvent*>(event))) {
+        inputLine->setFocus();
+        QCoreApplication::sendEvent(inputLine, event);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched != inputLine)
+        QTimer::singleShot(0, this, &MainWindow::ReturnFocusAfterClick);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -348,6 +382,23 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     QTimer::singleShot(0, this, [this] {
         if (browserWindow_) browserWindow_->Prepare();
     });
+}
+
+void MainWindow::ShowTranscriptMenu(const QPoint& position) {
+    const std::unique_ptr<QMenu> menu(transcriptBox->createStandardContextMenu());
+    menu->exec(transcriptBox->viewport()->mapToGlobal(position));
+    inputLine->setFocus();
+}
+
+// A click elsewhere in the window hands the focus back to the input line, unless it
+// selected text in the transcript, which stays focused so that the text can be copied.
+void MainWindow::ReturnFocusAfterClick() {
+    if (transcriptBox->hasFocus() && transcriptBox->textCursor().hasSelection()) return;
+    inputLine->setFocus();
+}
+
+void MainWindow::KeepOnScreen() {
+    move(KeepWithin(screen()->availableGeometry(), frameGeometry()).topLeft());
 }
 
 void MainWindow::PrepareBrowserAfterPaint() {

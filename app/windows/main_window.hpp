@@ -49,6 +49,8 @@ public:
 
     // The browser window that pages requested by the replies open in.
     void AttachBrowser(BrowserWindow& browserWindow) { browserWindow_ = &browserWindow; }
+    // Where the input line is on the screen, so that other windows can keep it free.
+    QRect InputLineOnScreen() const;
     // Appends one line to the transcript box and scrolls to it.
     void AppendLine(const QString& line);
     // A transcript line from outside a turn (the page the browser shows): shown and saved.
@@ -85,6 +87,10 @@ protected:
 private:
     void CreateControls();
     void CloseWhenIdle();
+    void ShowTranscriptMenu(const QPoint& position);
+    void ReturnFocusAfterClick();
+    // Moves the window, frame included, into the screen's available area.
+    void KeepOnScreen();
     void PrepareBrowserAfterPaint();
     void SelectTranscriptEnd();
     void ShowSelectionOnlyWhenFocused();
@@ -99,8 +105,9 @@ private:
     bool endRequested_ = false;
     // Once the dialog ends without anyone to close a message box.
     bool messagesToStandardError_ = false;
-    // The browser control is created after the window has been drawn.
-    bool prepareBrowserAfterPaint_ = true;
+    // The browser control is created once the window has been drawn after a page was asked for.
+    bool prepareBrowserAfterPaint_ = false;
+    bool framed_ = false;
 };
 
 }  // namespace fragolin

@@ -8,12 +8,14 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "text/line_file.hpp"
 #include "app/windows/browser_window.hpp"
+#include "app/windows/desktop.hpp"
 #include "app/windows/end_signal_watcher.hpp"
 #include "app/windows/main_window.hpp"
 
@@ -21,12 +23,25 @@ namespace fragolin {
 
 namespace {
 
-// The dialog that the exit of the process must not lose: Qt ends the process with
-// exit() when the connection to the display breaks.
+// The dialog that the end of the process must not lose: the loss of the display ends
+// it, and so would Qt's exit() should anything else end the process while it runs.
 MainWindow* g_runningDialog = nullptr;
 
 extern "C" void SaveDialogAtExit() {
     if (g_runningDialog) g_runningDialog->EndWithoutDisplay();
+}
+
+// The X server is gone (logout, a crashed server): the dialog is saved, a German line
+// says what happened, and the exit status tells whether everything was saved.
+[[noreturn]] void EndAfterDisplayLoss() {
+    std::fputs("Die Verbindung zum X-Server ist abgebrochen.\n", stderr);
+    int status = 0;
+    if (g_runningDialog) {
+        g_runningDialog->EndWithoutDisplay();
+        status = g_runningDialog->Shell().SaveFailed() ? 1 : 0;
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 class RunningDialog {
@@ -69,6 +84,7 @@ int RunWindowDialog(int argc, char** argv, const Options& options) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     SetUpWindowApplication();
+    OnDisplayLoss(&EndAfterDisplayLoss);
 
     const EndSignalWatcher endSignals;
     SystemClock clock;

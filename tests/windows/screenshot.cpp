@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     fragolin::SetUpWindowApplication();
+    // The browser control's plugin, next to the windows program.
+    QCoreApplication::addLibraryPath(QStringLiteral(FRAGOLIN_PLUGIN_DIR));
 
     QTemporaryDir dir;
     fragolin::test::FixedClock clock;

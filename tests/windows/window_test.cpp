@@ -19,7 +19,6 @@
 #include <QTextDocumentFragment>
 #include <QTest>
 #include <QTimer>
-#include <QWebEngineView>
 
 #include <csignal>
 
@@ -569,6 +568,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     fragolin::SetUpWindowApplication();
+    // The browser control's plugin, next to the windows program.
+    QCoreApplication::addLibraryPath(QStringLiteral(FRAGOLIN_PLUGIN_DIR));
     fragolin::test::WindowTest test;
     return QTest::qExec(&test, argc, argv);
 }
