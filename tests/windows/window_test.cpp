@@ -1,5 +1,6 @@
 // The desktop windows, driven through their controls under the offscreen platform.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +35,7 @@
 #include "app/windows/end_signal_watcher.hpp"
 #include "app/windows/launch.hpp"
 #include "app/windows/window_app.hpp"
+#include "app/windows/window_placement.hpp"
 #include "support/fakes.hpp"
 #include "windows/modal_responder.hpp"
 #include "windows/page_server.hpp"
@@ -143,6 +145,19 @@ bool CatchesSignal(qint64 pid, int signal) {
     return false;
 }
 
+// The web engine answers a right click only once it has drawn the page: clicks
+// until its menu comes.
+QMenu* RightClickMenu(QWidget* page) {
+    const auto popupMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    for (const QDeadlineTimer deadline(kPageTimeout); !deadline.hasExpired();) {
+        QTest::mousePress(page, Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
+        QTest::qWait(100);
+        QTest::mouseRelease(page, Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
+        if (QTest::qWaitFor(popupMenu, 500)) return popupMenu();
+    }
+    return nullptr;
+}
+
 // The focusable controls in tab order, starting after the given one.
 QList<QWidget*> TabOrderAfter(QWidget* start) {
     QList<QWidget*> order;
@@ -230,8 +245,9 @@ private slots:
         QCOMPARE(f.inputLabel->geometry(), QRect(24, 368, 112, 13));
         QCOMPARE(f.inputLine->geometry(), QRect(24, 384, 577, 24));
         QCOMPARE(f.statisticsLabel->geometry(), QRect(176, 8, 339, 16));
-        QCOMPARE(f.quitButton->geometry(), QRect(657, 0, 75, 25));
-        QVERIFY(f.rect().contains(f.quitButton->geometry()));
+        QCOMPARE(f.quitButton->geometry(), QRect(649, 0, 75, 25));
+        // Clear of the window's right edge.
+        QCOMPARE(f.width() - f.quitButton->geometry().right() - 1, 8);
 
         QCOMPARE(f.inputLabel->text(), QStringLiteral("Hier ist die Eingabezeile"));
         QVERIFY(f.inputLabel->fontMetrics().horizontalAdvance(f.inputLabel->text()) <= f.inputLabel->width());
@@ -283,22 +299,48 @@ private slots:
         QVERIFY(QFile::exists(d.dir.filePath(QStringLiteral("Hans.txt"))));
     }
 
-    void browserWindowHasItsLayoutAndNoBrowserUntilNeeded() {
+    void browserWindowIsHiddenWithoutABrowserControlUntilAPageIsAskedFor() {
         Dialog d;
+        QVERIFY(d.Start());
+        QVERIFY(QTest::qWaitForWindowExposed(&d.mainWindow));
+        QTest::qWait(100);
         BrowserWindow& f = d.browserWindow;
         QVERIFY(!f.isVisible());
         QVERIFY(!f.pageView);
         QCOMPARE(f.windowTitle(), QStringLiteral("Fragolin fragt Wikipedia"));
-        f.show();
-        QCOMPARE(f.frameGeometry(), QRect(445, 14, 798, 495));
     }
 
-    void browserIsPreparedOnceTheMainWindowHasBeenDrawn() {
-        Dialog d;
-        QVERIFY(d.Start());
-        QVERIFY(!d.browserWindow.pageView);
-        QTRY_VERIFY_WITH_TIMEOUT(d.browserWindow.pageView, kPageTimeout);
-        QVERIFY(!d.browserWindow.isVisible());
+    void browserWindowKeepsTheMainWindowOrAtLeastItsInputLineFree_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("mainWindow");
+        QTest::addColumn<QRect>("expected");
+        // The main window at a quarter of the screen (as far as it fits), 734 x 460 with its frame.
+        QTest::newRow("1920x1080: its own place, above the input line")
+            << QRect(0, 0, 1920, 1080) << QRect(480, 270, 734, 460) << QRect(445, 14, 798, 495);
+        QTest::newRow("2560x1440: beside the main window")
+            << QRect(0, 0, 2560, 1440) << QRect(640, 360, 734, 460) << QRect(1374, 360, 798, 495);
+        QTest::newRow("1024x768: moved in from the right edge")
+            << QRect(0, 0, 1024, 768) << QRect(256, 192, 734, 460) << QRect(226, 14, 798, 495);
+        QTest::newRow("800x600: moved in, the main window too")
+            << QRect(0, 0, 800, 600) << QRect(66, 140, 734, 460) << QRect(2, 14, 798, 495);
+        QTest::newRow("1024x768 below a panel")
+            << QRect(0, 30, 1024, 738) << QRect(256, 192, 734, 460) << QRect(226, 30, 798, 495);
+        QTest::newRow("640x480: as large as the screen, where nothing is free")
+            << QRect(0, 0, 640, 480) << QRect(0, 0, 734, 460) << QRect(0, 0, 640, 480);
+    }
+
+    void browserWindowKeepsTheMainWindowOrAtLeastItsInputLineFree() {
+        QFETCH(QRect, available);
+        QFETCH(QRect, mainWindow);
+        QFETCH(QRect, expected);
+        // Where the input line lies in a main window framed by openbox.
+        const QRect inputLine(mainWindow.topLeft() + QPoint(1 + 24, 22 + 384), QSize(577, 24));
+        QCOMPARE(PlaceBrowserWindow(available, mainWindow, inputLine), expected);
+    }
+
+    void windowsLargerThanTheScreenLieAtItsTopLeftCorner() {
+        QCOMPARE(KeepWithin(QRect(0, 30, 640, 450), QRect(100, 100, 734, 460)), QRect(0, 30, 734, 460));
+        QCOMPARE(KeepWithin(QRect(0, 0, 1024, 768), QRect(-20, 700, 100, 100)), QRect(0, 668, 100, 100));
     }
 
     void nameDialogSpeaksGermanAndShowsItsWholeCaption() {
@@ -323,7 +365,7 @@ private slots:
         }
     }
 
-    void startAsksTheNameAndPlacesTheWindowAtAQuarterOfTheScreen() {
+    void startAsksTheNameAndPlacesTheWindowAtAQuarterOfTheScreenAsFarAsItFits() {
         Dialog d;
         QVERIFY(d.Start());
         QCOMPARE(d.responder.nameCaption, QStringLiteral("Name des Dialogpartners"));
@@ -331,7 +373,10 @@ private slots:
         QCOMPARE(d.responder.messages, QStringList{QStringLiteral("Frage-Antwort-Datei plaudo.ant wird angelegt")});
         QCOMPARE(d.Lines().last(), QStringLiteral("Fragolin: Nun Hans, lass uns mit der Unterhaltung beginnen."));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(d.mainWindow.pos(), QPoint(screen.width() / 4, screen.height() / 4));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect quarter(QPoint(screen.width() / 4, screen.height() / 4), d.mainWindow.frameGeometry().size());
+        if (available.contains(quarter)) QCOMPARE(d.mainWindow.pos(), quarter.topLeft());
+        QVERIFY(available.contains(d.mainWindow.frameGeometry()));
     }
 
     void cancelledNameEndsBeforeAnyWindowOrFile() {
@@ -439,6 +484,28 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kPageTimeout);
         QVERIFY(d.browserWindow.isVisible());
         QCOMPARE(d.Lines().size(), before + 5);
+    }
+
+    void pageMenuOffersOnlyWhatWorks() {
+        Dialog d;
+        PageServer server(QStringLiteral("Wetter"));
+        d.settings.WeatherPageUrl = ToCp1252(server.Url(QStringLiteral("/deutschland")));
+        QVERIFY(d.Start());
+        d.Say(QStringLiteral("Heute ist das Wetter gut."));
+        QTRY_VERIFY_WITH_TIMEOUT(d.browserWindow.isVisible(), kPageTimeout);
+        QVERIFY(QTest::qWaitForWindowExposed(&d.browserWindow));
+        // A right click on the page, which the web engine answers with its menu.
+        QWidget* page = d.browserWindow.pageView->focusProxy();
+        QVERIFY(page);
+        QMenu* menu = RightClickMenu(page);
+        QVERIFY(menu);
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator()) texts.append(action->text());
+        menu->close();
+        QVERIFY(texts.contains(QStringLiteral("Neu laden")));
+        QVERIFY(!texts.contains(QStringLiteral("Seite speichern")));
+        QVERIFY(!texts.contains(QStringLiteral("Quelltext der Seite anzeigen")));
     }
 
     void encyclopediaLookupOpensTheArticleAddress() {
