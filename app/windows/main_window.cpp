@@ -275,8 +275,10 @@ std::optional<std::string> MainWindow::AskPartnerName(std::string_view caption,
     dialog.setInputMode(QInputDialog::TextInput);
     QFont titleFont = dialog.font();
     titleFont.setBold(true);
-    dialog.setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) +
-                           kTitleBarControlsWidth);
+    // The dialog's layout sets its width from its controls: the prompt is made as wide
+    // as the caption needs the title bar to be.
+    dialog.findChild<QLabel*>()->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) +
+                                                 kTitleBarControlsWidth);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue().toStdString();
 }

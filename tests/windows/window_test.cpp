@@ -349,7 +349,8 @@ private slots:
         QCOMPARE(d.responder.nameButtons, (QStringList{QStringLiteral("OK"), QStringLiteral("Abbrechen")}));
         QFont titleFont = QApplication::font();
         titleFont.setBold(true);
-        QVERIFY(d.responder.nameDialogWidth > QFontMetrics(titleFont).horizontalAdvance(d.responder.nameCaption));
+        // Room for the caption and, beside it, the title bar's icon and buttons.
+        QVERIFY(d.responder.nameDialogWidth >= QFontMetrics(titleFont).horizontalAdvance(d.responder.nameCaption) + 100);
     }
 
     void contextMenusSpeakGerman() {
