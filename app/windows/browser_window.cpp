@@ -1,11 +1,14 @@
 #include "app/windows/browser_window.hpp"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QWindow>
+#include <QtGui/private/qopenglcontext_p.h>
 
 #include <utility>
 
@@ -45,6 +48,16 @@ QLabel* NewFailedPage(QWidget* parent) {
     return page;
 }
 
+// The web engine draws pages through an OpenGL context it shares with the windows,
+// and expects it to be there when it is loaded. It is made only then, since making
+// it costs more than the whole rest of the start.
+void ShareOpenGLContextWithTheWebEngine() {
+    if (qt_gl_global_share_context()) return;
+    auto* context = new QOpenGLContext(qGuiApp);
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 // The plugin with the web engine, next to the windows program (or in Qt's library
 // paths); loaded once and kept for the rest of the run.
 QPluginLoader& WebEnginePlugin() {
@@ -80,6 +93,7 @@ BrowserWindow::BrowserWindow(MainWindow& mainWindow)
 
 void BrowserWindow::Prepare() {
     if (!pageView) {
+        ShareOpenGLContextWithTheWebEngine();
         auto* factory = qobject_cast<PageViewFactory*>(WebEnginePlugin().instance());
         if (!factory) {
             ShowFailedPage(std::exchange(pendingUrl_, QUrl()),

@@ -81,7 +81,6 @@ void SetUpWindowApplication() {
 int RunWindowDialog(int argc, char** argv, const Options& options) {
     // Chromium refuses to start its page processes as root with its sandbox on.
     if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     SetUpWindowApplication();
     OnDisplayLoss(&EndAfterDisplayLoss);

@@ -60,7 +60,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fragolin_screenshot OUTPUT.png\n");
         return 2;
     }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     fragolin::SetUpWindowApplication();
     // The browser control's plugin, next to the windows program.

@@ -633,7 +633,6 @@ private slots:
 }  // namespace fragolin::test
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     fragolin::SetUpWindowApplication();
     // The browser control's plugin, next to the windows program.
