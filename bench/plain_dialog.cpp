@@ -7,6 +7,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QInputDialog dialog;
     dialog.setWindowTitle(QStringLiteral("Name des Dialogpartners"));
-    dialog.setLabelText(QStringLiteral("Wie heißt du?"));
+    dialog.setLabelText(QStringLiteral(u"Wie heißt du?"));
     return dialog.exec();
 }

@@ -12,6 +12,7 @@
 
 #include <utility>
 
+#include "app/windows/desktop.hpp"
 #include "app/windows/main_window.hpp"
 #include "app/windows/page_view.hpp"
 #include "app/windows/window_placement.hpp"
@@ -147,21 +148,12 @@ void BrowserWindow::ShowBesideMainWindow() {
     show();
 }
 
-bool BrowserWindow::event(QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) PlaceOnceFramed();
-    return QWidget::event(event);
-}
-
 // A window manager frames the window only after it has been shown; once the frame is
 // known the window is placed again with it, in case it differs from the main window's.
 // Without a window manager there is no frame and the place is right as it is.
-void BrowserWindow::PlaceOnceFramed() {
-    if (placedWithFrame_ || !windowHandle()) return;
-    const QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull()) return;
-    placedWithFrame_ = true;
-    Place(frame);
+bool BrowserWindow::event(QEvent* event) {
+    if (FramedForTheFirstTime(*this, *event, framed_)) Place(windowHandle()->frameMargins());
+    return QWidget::event(event);
 }
 
 void BrowserWindow::Place(const QMargins& frame) {

@@ -44,14 +44,13 @@ private:
     void ShowFailedPage(const QUrl& url, const QString& reason);
     void OnNavigationComplete(bool ok, const QString& locationName);
     void ShowBesideMainWindow();
-    void PlaceOnceFramed();
     void Place(const QMargins& frame);
 
     MainWindow& mainWindow_;
     QStackedLayout* pages_;
     PageView* page_ = nullptr;
     QUrl pendingUrl_;
-    bool placedWithFrame_ = false;
+    bool framed_ = false;
 };
 
 }  // namespace fragolin

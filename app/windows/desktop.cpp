@@ -90,7 +90,9 @@ void BringToFront(QWidget& window) {
     });
 }
 
-bool FramedForTheFirstTime(const QWidget& window, bool& seen) {
+bool FramedForTheFirstTime(const QWidget& window, const QEvent& event, bool& seen) {
+    const QEvent::Type type = event.type();
+    if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize) return false;
     if (seen || !window.windowHandle() || window.windowHandle()->frameMargins().isNull()) return false;
     seen = true;
     return true;

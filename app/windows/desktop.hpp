@@ -2,6 +2,7 @@
 // What the windows need of the desktop beyond Qt's plain calls: coming to the front
 // without taking the keyboard, the frame the window manager adds, and the loss of
 // the X server.
+class QEvent;
 class QWidget;
 
 namespace fragolin {
@@ -11,9 +12,9 @@ namespace fragolin {
 // manager that refuses), the window asks for the user's attention instead.
 void BringToFront(QWidget& window);
 
-// True the first time it is asked once the window manager has framed the window;
-// seen remembers that it was.
-bool FramedForTheFirstTime(const QWidget& window, bool& seen);
+// True for the first of the window's events (shown, moved, resized) that finds it
+// framed by the window manager, whose frame is known only then; seen remembers it.
+bool FramedForTheFirstTime(const QWidget& window, const QEvent& event, bool& seen);
 
 // From now on, a broken connection to the X server calls lost, which must not
 // return, before Qt or Xlib can report it in their own words and end the process.

@@ -344,12 +344,9 @@ void MainWindow::Close() {
 }
 
 bool MainWindow::event(QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::WindowActivate) OnActivate();
-    // The frame the window manager adds is known only once it has framed the window.
-    if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
-        FramedForTheFirstTime(*this, framed_))
-        KeepOnScreen();
+    if (event->type() == QEvent::WindowActivate) OnActivate();
+    // Once more with the frame the window manager has added.
+    if (FramedForTheFirstTime(*this, *event, framed_)) KeepOnScreen();
     return QWidget::event(event);
 }
 

@@ -401,6 +401,17 @@ private slots:
         QVERIFY(d.mainWindow.inputLine->text().isEmpty());
     }
 
+    void lettersTypedInTheTranscriptGoToTheInputLine() {
+        Dialog d;
+        QVERIFY(d.Start());
+        const int before = d.Lines().size();
+        d.mainWindow.transcriptBox->setFocus();
+        QTest::keyClicks(d.mainWindow.transcriptBox, QStringLiteral("Hallo du"));
+        QTest::keyClick(d.mainWindow.transcriptBox, Qt::Key_Return);
+        QCOMPARE(d.Lines().value(before), QStringLiteral("Hans: Hallo du"));
+        QCOMPARE(d.mainWindow.focusWidget(), static_cast<QWidget*>(d.mainWindow.inputLine));
+    }
+
     void otherKeysAreLeftToTheInputLine() {
         Dialog d;
         QVERIFY(d.Start());
