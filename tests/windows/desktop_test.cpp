@@ -163,18 +163,21 @@ private slots:
         Fragolin fragolin(desktop);
         const xcb_window_t mainWindow = fragolin.StartDialog();
         QVERIFY(mainWindow);
-        QVERIFY(ClickTranscript(desktop, mainWindow, 3));
-        Pause(kSettle);
-        QVERIFY(desktop.Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
-        Pause(kSettle);
-        QVERIFY(desktop.TypeLine(QStringLiteral("Wie alt bist du?")));
-        QVERIFY(ClickTranscript(desktop, mainWindow, 1));
-        Pause(kSettle);
-        QVERIFY(desktop.TypeLine(QStringLiteral("Hallo du")));
+        const QStringList backspace{QStringLiteral("key"), QStringLiteral("BackSpace")};
+        // Half a line typed, then the transcript's menu or a click into it: the
+        // Backspace after it still reaches the input line.
+        for (const int button : {3, 1}) {
+            QVERIFY(desktop.Xdotool({QStringLiteral("type"), QStringLiteral("Hallo dux")}));
+            QVERIFY(ClickTranscript(desktop, mainWindow, button));
+            Pause(kSettle);
+            if (button == 3) QVERIFY(desktop.Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+            Pause(kSettle);
+            QVERIFY(desktop.Xdotool(backspace));
+            QVERIFY(desktop.TypeLine(QStringLiteral(", wie alt bist du?")));
+        }
         QVERIFY(fragolin.End());
-        const QStringList transcript = fragolin.Transcript();
-        QVERIFY(transcript.contains(QStringLiteral("Hans: Wie alt bist du?")));
-        QVERIFY(transcript.contains(QStringLiteral("Hans: Hallo du")));
+        QCOMPARE(fragolin.Transcript().filter(QStringLiteral("Hans: Hallo du")),
+                 QStringList(2, QStringLiteral("Hans: Hallo du, wie alt bist du?")));
     }
 
     void losingTheXServerSavesTheDialogAndEndsWithStatusZeroInGerman() {
