@@ -37,8 +37,19 @@ public:
         port_ = std::stoi(out.substr(out.find(':', out.find("127.0.0.1")) + 1));
     }
 
+    ~ServerProgram() {
+        if (!ended_) Terminate(seconds(10));
+    }
+
     int Port() const { return port_; }
     Program& Process() { return program_; }
+
+    // The exit status after SIGTERM, or nothing when the program has not ended in time.
+    std::optional<int> Terminate(milliseconds within) {
+        ended_ = true;
+        program_.Signal(SIGTERM);
+        return program_.WaitAtMost(within);
+    }
 
     std::optional<HttpReply> StartDialog(HttpConnection& connection, const std::string& name,
                                          const HttpHeaders& extra = {}) {
@@ -55,6 +66,7 @@ private:
 
     Program program_;
     int port_ = 0;
+    bool ended_ = false;
 };
 
 std::string ErrorOf(const HttpReply& reply) { return json::parse(reply.body, nullptr, false).value("error", ""); }
@@ -168,9 +180,8 @@ TEST(ServerProgramTest, SigtermWithSlowConnectionsOpenSavesEveryDialogAtOnce) {
     }
     HttpConnection idle(server.Port());
     ASSERT_EQ(idle.Request("GET", "/chat.css")->status, 200);
-    server.Process().Signal(SIGTERM);
     // Well before the slow clients' deadlines: the server waits on none of them.
-    EXPECT_EQ(server.Process().WaitAtMost(seconds(4)), 0);
+    EXPECT_EQ(server.Terminate(seconds(4)), 0);
     for (HttpConnection& connection : slow) EXPECT_TRUE(connection.ClosedWithin(seconds(1)));
     EXPECT_TRUE(Holds(TranscriptOf(server.Process(), "Anna"), "Anna: Ich mag Kekse."));
     EXPECT_TRUE(Holds(TranscriptOf(server.Process(), "Berta"), "Berta: Ich mag Käse."_w));
@@ -197,7 +208,9 @@ TEST(ServerProgramTest, OnlyKnownHostNamesAreAnswered) {
         const std::optional<HttpReply> reply = connection.Request("GET", "/", {{"Host", request.host}});
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->status, request.status);
-        if (request.status == 421) EXPECT_EQ(ErrorOf(*reply), "Unter diesem Namen antwortet der Server nicht.");
+        if (request.status == 421) {
+            EXPECT_EQ(ErrorOf(*reply), "Unter diesem Namen antwortet der Server nicht.");
+        }
     }
 }
 
@@ -239,7 +252,7 @@ TEST(ServerProgramTest, AFullHandleTableRefusesNewDialogsAndKeepsTheOpenOnesWork
         const rlimit small{96, 96};
         setrlimit(RLIMIT_NOFILE, &small);
     };
-    ServerProgram server({}, setup);
+    ServerProgram server({"--client-dialogs", "100"}, setup);
     ASSERT_NE(server.Port(), 0);
     ApiClient anna(server.Port());
     ASSERT_EQ(anna.Start("Anna").status, 201);
@@ -257,8 +270,7 @@ TEST(ServerProgramTest, AFullHandleTableRefusesNewDialogsAndKeepsTheOpenOnesWork
     for (int turn = 0; turn < 5; ++turn) EXPECT_EQ(anna.Say("Was ist 3 plus 4?").status, 200);
     EXPECT_EQ(anna.End().status, 200);
     EXPECT_EQ(server.StartDialog(connection, "Carl")->status, 201);
-    server.Process().Signal(SIGTERM);
-    EXPECT_EQ(server.Process().Wait(), 0);
+    EXPECT_EQ(server.Terminate(seconds(10)), 0);
 }
 
 // A turn whose transcript cannot be saved says so with the file's name, and so does
@@ -277,8 +289,7 @@ TEST(ServerProgramTest, AFailingSaveIsAnsweredWithTheReasonNamingTheFile) {
     for (int turn = 0; turn < 10 && failed.status != 500; ++turn) failed = anna.Say(std::string(900, 'a'));
     ASSERT_EQ(failed.status, 500);
     EXPECT_NE(failed.body.value("error", "").find("Anna.txt"), std::string::npos) << failed.body.dump();
-    server.Process().Signal(SIGTERM);
-    EXPECT_EQ(server.Process().Wait(), 1);
+    EXPECT_EQ(server.Terminate(seconds(10)), 1);
     EXPECT_NE(server.Process().Err().find("Anna.txt"), std::string::npos) << server.Process().Err();
 }
 

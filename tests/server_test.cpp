@@ -282,7 +282,7 @@ TEST(ServerLimitsTest, OpenDialogsPerClientAddressAreLimited) {
 
 TEST(ServerLimitsTest, ClientsBehindATrustedProxyAreCountedByTheirForwardedAddress) {
     TestServer server(DialogLimits{.dialogsPerClient = 1},
-                      WebServerConfig{.requestsPerMinute = kUnlimitedRequests, .trustedProxies = {"127.0.0.1"}});
+                      ServerConfig(kUnlimitedRequests, {"127.0.0.1"}));
     ApiClient anna(server.Port());
     ApiClient berta(server.Port());
     anna.SetForwardedFor("203.0.113.1");

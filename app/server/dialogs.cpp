@@ -54,6 +54,7 @@ struct Dialogs::Dialog {
     std::string id;
     std::string client;
     SteadyTime lastActive;
+    std::vector<std::string> failures;  // every file that could not be saved, with the reason
     bool ended = false;
 };
 
@@ -174,6 +175,7 @@ DialogReply Dialogs::Turn(const std::string& id, std::string_view lineUtf8, Stea
     if (!reply.update.errors.empty()) {
         reply.status = 500;
         reply.error = Joined(reply.update.errors);
+        dialog->failures.insert(dialog->failures.end(), reply.update.errors.begin(), reply.update.errors.end());
     }
     return reply;
 }
@@ -231,7 +233,9 @@ std::vector<std::string> Dialogs::EndAll() {
         const std::lock_guard lock(dialog->mutex);
         if (dialog->ended) continue;
         EndDialog(*dialog);
-        for (std::string& error : dialog->ui.TakeUpdate().errors) failures.push_back(std::move(error));
+        const std::vector<std::string> atEnd = dialog->ui.TakeUpdate().errors;
+        failures.insert(failures.end(), dialog->failures.begin(), dialog->failures.end());
+        failures.insert(failures.end(), atEnd.begin(), atEnd.end());
     }
     return failures;
 }

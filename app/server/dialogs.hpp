@@ -68,8 +68,8 @@ public:
 
     // Ends and saves every dialog idle since before now minus the idle timeout.
     void EndIdle(SteadyTime now);
-    // Ends and saves every open dialog; the reasons why a file could not be saved
-    // (none when all were saved).
+    // Ends and saves every open dialog; the reasons why a file of one of them could not
+    // be saved, during the dialog or now (none when all were saved).
     std::vector<std::string> EndAll();
     std::size_t OpenCount() const;
 

@@ -19,12 +19,20 @@ namespace fragolin::test {
 
 inline constexpr int kUnlimitedRequests = 1'000'000;
 
+inline WebServerConfig ServerConfig(int requestsPerMinute = kUnlimitedRequests,
+                                    std::vector<std::string> trustedProxies = {}) {
+    WebServerConfig config;
+    config.requestsPerMinute = requestsPerMinute;
+    config.trustedProxies = std::move(trustedProxies);
+    return config;
+}
+
 class TestServer {
 public:
     // parent: where the data directory is made (the system's temporary directory by default).
     explicit TestServer(DialogLimits limits = {}, int requestsPerMinute = kUnlimitedRequests,
                         const std::filesystem::path& parent = std::filesystem::temp_directory_path())
-        : TestServer(limits, WebServerConfig{.requestsPerMinute = requestsPerMinute}, parent) {}
+        : TestServer(limits, ServerConfig(requestsPerMinute), parent) {}
     TestServer(DialogLimits limits, WebServerConfig config,
                const std::filesystem::path& parent = std::filesystem::temp_directory_path())
         : dir_(parent),
