@@ -33,10 +33,17 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
+// Lines with a number of their own: a partner who repeats himself is sent away.
 constexpr const char* kLines[] = {
-    "Was ist 3 plus 4?", "Ich mag Kekse.", "Wie alt bist du?", "Wer war Goethe?",
-    "Das Wetter ist heute gut.", "Kannst du rechnen?", "Warum ist der Himmel blau?",
+    "Was ist %d plus 4?", "Ich mag %d Kekse.", "Bist du %d Jahre alt?", "Wer war Goethe %d?",
+    "Das Wetter ist heute %d Grad warm.", "Kannst du %d rechnen?", "Warum ist der Himmel %d blau?",
 };
+
+std::string LineOf(int turn) {
+    char line[64];
+    std::snprintf(line, sizeof line, kLines[turn % std::size(kLines)], turn);
+    return line;
+}
 
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0;
@@ -115,11 +122,12 @@ struct Latencies {
     std::vector<double> page;  // ms per static GET /
     std::vector<double> turn;  // ms per turn
     double turnSeconds = 0;    // the wall time of the turn phase
+    int failures = 0;          // requests not answered with 200
 };
 
 // Each client, on its own kept-alive connection, first fetches the page, then starts a
 // dialog and says its lines; all clients at once.
-Latencies MeasureClients(int port, int clients, int requests) {
+Latencies MeasureClients(int port, int clients, int requests, const std::string& partnerPrefix = "Gast") {
     std::vector<Latencies> measured(static_cast<std::size_t>(clients));
     std::atomic<int> ready = 0;
     std::atomic<int> pagesDone = 0;
@@ -134,16 +142,18 @@ Latencies MeasureClients(int port, int clients, int requests) {
             while (ready < clients) std::this_thread::yield();
             for (int i = 0; i < requests; ++i) {
                 const Clock::time_point start = Clock::now();
-                page.Request("GET", "/");
+                const std::optional<HttpReply> reply = page.Request("GET", "/");
                 own.page.push_back(MillisecondsSince(start));
+                if (!reply || reply->status != 200) ++own.failures;
             }
-            browser.Start("Gast" + std::to_string(c));
+            browser.Start(partnerPrefix + std::to_string(c));
             if (++pagesDone == clients) turnsStart = Clock::now();
             while (pagesDone < clients) std::this_thread::yield();
             for (int i = 0; i < requests; ++i) {
                 const Clock::time_point start = Clock::now();
-                browser.Say(kLines[(i + c) % std::size(kLines)]);
+                const int status = browser.Say(LineOf(i + c)).status;
                 own.turn.push_back(MillisecondsSince(start));
+                if (status != 200) ++own.failures;
             }
         });
     }
@@ -153,6 +163,7 @@ Latencies MeasureClients(int port, int clients, int requests) {
     for (const Latencies& own : measured) {
         all.page.insert(all.page.end(), own.page.begin(), own.page.end());
         all.turn.insert(all.turn.end(), own.turn.begin(), own.turn.end());
+        all.failures += own.failures;
     }
     return all;
 }
@@ -169,6 +180,7 @@ void ReportLatencies(benchmark::State& state, const Latencies& latencies, const 
     state.counters[prefix + "turn_to_page_p50"] = turnP50 / pageP50;
     state.counters[prefix + "turn_to_page_p99"] = turnP99 / pageP99;
     state.counters[prefix + "turns_per_s"] = static_cast<double>(latencies.turn.size()) / latencies.turnSeconds;
+    state.counters[prefix + "failures"] = latencies.failures;
 }
 
 void BM_TurnAgainstPage(benchmark::State& state) {
@@ -203,7 +215,7 @@ void BM_IdleConnections(benchmark::State& state) {
             idle.back().Request("GET", "/chat.css");
         }
         state.counters["idle_MB"] = server.MemoryMB("VmRSS") - before;
-        const Latencies with = MeasureClients(server.Port(), kActive, kRequests);
+        const Latencies with = MeasureClients(server.Port(), kActive, kRequests, "Besuch");
         ReportLatencies(state, without, "without_");
         ReportLatencies(state, with, "with_");
         state.counters["p99_with_to_without"] =
