@@ -15,7 +15,7 @@ fi
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 out=$work/packages
-rm -rf "$out" "$work/root" "$work/installed" "$work/data"
+rm -rf "$out" "$work/root" "$work/installed" "$work/data" "$work/state"
 "$source_dir/scripts/package" --build-dir "$work/build" "$out"
 
 version=$(sed -n 's/^project(Fragolin VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
@@ -81,6 +81,28 @@ done
 systemd-analyze security --offline=true --root="$root" --threshold=49 \
   /usr/lib/systemd/system/fragolin-server.service | tail -1 || fail "the unit is rated worse than OK"
 
+# The unit's command line with the installed options starts the server (on a free port
+# here): it serves the chat page, and SIGTERM ends it with status 0.
+command=$(sed -n 's/^ExecStart=//p' "$unit")
+options=$(. "$root/etc/default/fragolin-server" && echo "$FRAGOLIN_OPTIONS")
+command=${command//'${STATE_DIRECTORY}'/$work/state}
+command=${command//'$FRAGOLIN_OPTIONS'/$options}
+command=${command//'${FRAGOLIN_ADDRESS}'/127.0.0.1:0}
+read -ra server <<<"$command"
+mkdir -p "$work/state"
+"$root${server[0]}" "${server[@]:1}" >"$work/server.out" &
+server_pid=$!
+for _ in $(seq 100); do
+  address=$(sed -n 's/^Fragolin wartet auf \(http[^ ]*\) .*/\1/p' "$work/server.out")
+  [[ -n "$address" ]] && break
+  sleep 0.1
+done
+[[ -n "$address" ]] || { kill "$server_pid"; fail "the service's command did not start the server"; }
+page=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode())' "$address")
+kill -TERM "$server_pid"
+wait "$server_pid" || fail "the server did not end with status 0 on SIGTERM"
+grep -q '<html' <<<"$page" || fail "the server did not serve its page"
+
 # The installed program: its version and a dialog through a pipe.
 installed_version=$("$root/usr/bin/fragolin" --version)
 [[ "$installed_version" == "fragolin $version" ]] || fail "installed fragolin --version: $installed_version"
@@ -88,5 +110,5 @@ dialog=$(printf 'Hans\nWas ist 3 plus 4?\n\n' | "$root/usr/bin/fragolin" --conso
 echo "$dialog"
 grep -qx 'Hans: Was ist 3 plus 4?' <<<"$dialog" || fail "the dialog did not take the line"
 grep -q '^Fragolin: .*sieben' <<<"$dialog" || fail "the installed program did not answer"
-grep -qx 'Hans: Was ist 3 plus 4?' "$work/data/Hans.txt" || fail "the transcript was not saved"
+grep -qx $'Hans: Was ist 3 plus 4?\r' "$work/data/Hans.txt" || fail "the transcript was not saved"
 echo "packages: $base $windows"
