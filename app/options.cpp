@@ -1,5 +1,6 @@
 #include "app/options.hpp"
 
+#include <arpa/inet.h>
 #include <getopt.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -33,6 +34,10 @@ enum OptionId : int {
     kIdleMinutes,
     kClientDialogs,
     kClientRequests,
+    kMaxConnections,
+    kMaxDialogs,
+    kTrustedProxy,
+    kPublicHost,
     kDir,
     kNoHistory,
     kNoStatistics,
@@ -61,6 +66,10 @@ constexpr option kLongOptions[] = {
     {"idle-minutes", required_argument, nullptr, kIdleMinutes},
     {"client-dialogs", required_argument, nullptr, kClientDialogs},
     {"client-requests", required_argument, nullptr, kClientRequests},
+    {"max-connections", required_argument, nullptr, kMaxConnections},
+    {"max-dialogs", required_argument, nullptr, kMaxDialogs},
+    {"trusted-proxy", required_argument, nullptr, kTrustedProxy},
+    {"public-host", required_argument, nullptr, kPublicHost},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -83,9 +92,15 @@ constexpr std::string_view kUsage =
     "      --weather-url URL       Adresse der Wetterseite\n"
     "      --author-address ADRESSE  Kontaktadresse des Autors\n"
     "      --serve [ADRESSE:PORT]  als Web-Server mit Chat-Seite laufen (Vorgabe 127.0.0.1:8080)\n"
-    "      --idle-minutes N        einen Dialog nach N Minuten ohne Eingabe beenden (Vorgabe 30)\n"
+    "      --idle-minutes N        einen Dialog nach N Minuten ohne Eingabe beenden (Vorgabe 30,\n"
+    "                              höchstens 10080, eine Woche)\n"_w
     "      --client-dialogs N      höchstens N offene Dialoge je Client-Adresse (Vorgabe 10)\n"_w
     "      --client-requests N     höchstens N Anfragen je Minute und Client-Adresse (Vorgabe 120)\n"_w
+    "      --max-connections N     höchstens N offene Verbindungen (Vorgabe 4096)\n"_w
+    "      --max-dialogs N         höchstens N offene Dialoge insgesamt (Vorgabe 1000)\n"_w
+    "      --trusted-proxy ADRESSE  X-Forwarded-For nur von dieser Adresse glauben (mehrfach möglich)\n"_w
+    "      --public-host NAME      nur Anfragen an diesen Namen beantworten (mehrfach möglich;\n"_w
+    "                              Vorgabe: localhost und die Adresse des Servers)\n"
     "  -h, --help                  diese Hilfe zeigen\n"
     "  -V, --version               die Version zeigen\n"
     "\n"
@@ -121,6 +136,18 @@ std::optional<int> ParsePositive(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
     return value;
+}
+
+// An IPv4 or IPv6 address, in its usual written form.
+std::optional<std::string> ParseAddress(const char* text) {
+    unsigned char address[sizeof(in6_addr)];
+    char written[INET6_ADDRSTRLEN];
+    for (const int family : {AF_INET, AF_INET6}) {
+        if (inet_pton(family, text, address) == 1 && inet_ntop(family, address, written, sizeof written)) {
+            return std::string(written);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<ColorChoice> ParseColor(const char* text) {
@@ -234,17 +261,38 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         case kServe:
             serving = true;
             break;
-        case kIdleMinutes:
+        case kIdleMinutes: {
+            const std::optional<int> minutes = ParsePositive(optarg);
+            if (!minutes || *minutes > kMaxIdleMinutes) {
+                return UsageError("--idle-minutes erwartet eine ganze Zahl von 1 bis " + std::to_string(kMaxIdleMinutes) +
+                                  " (eine Woche).");
+            }
+            serve.idleMinutes = *minutes;
+            break;
+        }
         case kClientDialogs:
-        case kClientRequests: {
+        case kClientRequests:
+        case kMaxConnections:
+        case kMaxDialogs: {
             const std::optional<int> value = ParsePositive(optarg);
             if (!value) return UsageError("Die Grenzen des Servers sind ganze Zahlen ab 1.");
-            int ServeOptions::*const field = id == kIdleMinutes     ? &ServeOptions::idleMinutes
-                                             : id == kClientDialogs ? &ServeOptions::dialogsPerClient
-                                                                    : &ServeOptions::requestsPerMinute;
+            int ServeOptions::*const field = id == kClientDialogs    ? &ServeOptions::dialogsPerClient
+                                             : id == kClientRequests ? &ServeOptions::requestsPerMinute
+                                             : id == kMaxConnections ? &ServeOptions::connections
+                                                                     : &ServeOptions::dialogs;
             serve.*field = *value;
             break;
         }
+        case kTrustedProxy: {
+            const std::optional<std::string> address = ParseAddress(optarg);
+            if (!address) return UsageError("--trusted-proxy erwartet eine IP-Adresse wie 127.0.0.1 oder ::1.");
+            serve.trustedProxies.push_back(*address);
+            break;
+        }
+        case kPublicHost:
+            if (*optarg == '\0') return UsageError("--public-host erwartet einen Namen wie fragolin.example.org.");
+            serve.publicHosts.emplace_back(optarg);
+            break;
         default:
             return OptionError(id, argv);
         }

@@ -4,17 +4,25 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/settings.hpp"
 
 namespace fragolin {
 
-// The web server (--serve) and the limits it sets each client.
+// The longest idle time of a dialog: a week.
+inline constexpr int kMaxIdleMinutes = 7 * 24 * 60;
+
+// The web server (--serve) and the limits it sets each client and itself.
 struct ServeOptions {
     std::string address = "127.0.0.1:8080";
     int idleMinutes = 30;           // an idle dialog ends after this long
     int dialogsPerClient = 10;      // open dialogs per client address
     int requestsPerMinute = 120;    // requests per client address
+    int connections = 4096;         // open connections at once
+    int dialogs = 1000;             // open dialogs at once
+    std::vector<std::string> trustedProxies;  // addresses whose X-Forwarded-For counts
+    std::vector<std::string> publicHosts;     // names the server answers to
 };
 
 enum class ColorChoice { Auto, Always, Never };

@@ -3,7 +3,8 @@
 // in a directory whose answer file has learned the given number of pairs and whose
 // question list gives the program questions to ask (and answers to learn). Reports the
 // replies per CPU second of the program; a short run takes only the first lines of each
-// file. FRAGOLIN_BENCH_PROGRAM names another build to measure instead.
+// file. FRAGOLIN_BENCH_PROGRAM names another build to measure instead; a build that knows
+// the option --dir is told to keep its files in the directory it runs in.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,29 +47,47 @@ void WriteInput(const std::filesystem::path& file, const std::vector<std::string
     std::ofstream(file, std::ios::binary) << input;
 }
 
-// Runs one dialog in the directory and reads all it prints; false when it failed. The
-// program is started directly, so no shell's time counts.
-bool RunDialog(const std::filesystem::path& dir, const std::filesystem::path& input) {
-    int output[2];
-    if (::pipe(output) != 0) return false;
+// Runs the program with the arguments in the directory, its input read from the file, and
+// reads all it prints (kept in `output` when given); false when it failed. The program is
+// started directly, so no shell's time counts.
+bool RunProgram(const std::vector<std::string>& arguments, const std::filesystem::path& dir,
+                const std::filesystem::path& input, std::string* output = nullptr) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return false;
     const std::string program = Program();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
         const int in = ::open(input.c_str(), O_RDONLY);
         if (in < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
         ::dup2(in, STDIN_FILENO);
-        ::dup2(output[1], STDOUT_FILENO);
-        ::close(output[0]);
-        ::execl(program.c_str(), program.c_str(), "--console", "--seed", "1", static_cast<char*>(nullptr));
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::close(pipeEnds[0]);
+        ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
-    ::close(output[1]);
+    ::close(pipeEnds[1]);
     char buffer[65536];
-    while (::read(output[0], buffer, sizeof buffer) > 0) {
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        if (output != nullptr) output->append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(output[0]);
+    ::close(pipeEnds[0]);
     int status = 0;
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The arguments of a dialog: in the terminal, with a fixed seed, and with its files in the
+// directory it runs in, also where the program would keep them elsewhere by default. Older
+// builds lack --dir and always use the directory they run in.
+std::vector<std::string> DialogArguments(const std::filesystem::path& dir) {
+    std::vector<std::string> arguments{"--console", "--seed", "1"};
+    std::string help;
+    if (RunProgram({"--help"}, dir, "/dev/null", &help) && help.find("--dir") != std::string::npos) {
+        arguments.insert(arguments.end(), {"--dir", "."});
+    }
+    return arguments;
 }
 
 void BM_TerminalDialog(benchmark::State& state) {
@@ -85,13 +105,14 @@ void BM_TerminalDialog(benchmark::State& state) {
     const std::string learned = LearnedPairsContent(state.range(0));
     std::string questionList;
     for (std::size_t i = 0; i < std::min(kListedQuestions, questions.size()); ++i) questionList += questions[i] + "\r\n";
+    const std::vector<std::string> arguments = DialogArguments(inputs.path());
     for (auto _ : state) {
         test::TempDir work;
         std::ofstream(work.path() / "plaudo.ant", std::ios::binary) << learned;
         std::ofstream(work.path() / "plaudo.frg", std::ios::binary) << questionList;
         const double cpuBefore = ChildrenCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        if (!RunDialog(work.path(), inputs.path() / "corpus")) {
+        if (!RunProgram(arguments, work.path(), inputs.path() / "corpus")) {
             state.SkipWithError("the program failed");
             break;
         }
@@ -103,7 +124,7 @@ void BM_TerminalDialog(benchmark::State& state) {
 }
 
 // Arguments: the pairs learned before, and how many lines of each corpus file (0: all).
-BENCHMARK(BM_TerminalDialog)->Args({0, 0})->Args({1000, 0})->Args({4000, 0})->Args({10000, 0})->Args({0, 50})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalDialog)->Args({0, 0})->Args({1000, 0})->Args({4000, 0})->Args({10000, 0})->Args({100000, 0})->Args({0, 50})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fragolin::bench

@@ -62,15 +62,25 @@ TEST(OptionsTest, ServeTakesAnOptionalAddressAndTheLimits) {
     EXPECT_EQ(plain.options.serve->address, "127.0.0.1:8080");
     EXPECT_EQ(plain.options.serve->idleMinutes, 30);
     const ParsedOptions full = Parse({"--idle-minutes", "5", "--serve", "0.0.0.0:9000", "--client-dialogs=3",
-                                      "--client-requests", "60"});
+                                      "--client-requests", "60", "--max-connections", "100", "--max-dialogs", "20",
+                                      "--trusted-proxy", "127.0.0.1", "--trusted-proxy", "0:0::1",
+                                      "--public-host", "fragolin.example.org", "--public-host", "192.0.2.7"});
     ASSERT_TRUE(full.options.serve);
     EXPECT_EQ(full.options.serve->address, "0.0.0.0:9000");
     EXPECT_EQ(full.options.serve->idleMinutes, 5);
     EXPECT_EQ(full.options.serve->dialogsPerClient, 3);
     EXPECT_EQ(full.options.serve->requestsPerMinute, 60);
+    EXPECT_EQ(full.options.serve->connections, 100);
+    EXPECT_EQ(full.options.serve->dialogs, 20);
+    EXPECT_EQ(full.options.serve->trustedProxies, (std::vector<std::string>{"127.0.0.1", "::1"}));
+    EXPECT_EQ(full.options.serve->publicHosts, (std::vector<std::string>{"fragolin.example.org", "192.0.2.7"}));
+    EXPECT_EQ(Parse({"--serve", "--idle-minutes", "10080"}).options.serve->idleMinutes, 10080);  // a week
     for (const auto& arguments : std::vector<std::vector<const char*>>{
-             {"--serve", "--idle-minutes", "0"}, {"--serve", "--client-dialogs", "x"}, {"--serve", "a:1", "b:2"}}) {
-        EXPECT_EQ(Parse(arguments).exitCode, 2) << arguments[1];
+             {"--serve", "--idle-minutes", "0"}, {"--serve", "--idle-minutes", "10081"},
+             {"--serve", "--idle-minutes", "2147483647"}, {"--serve", "--idle-minutes", "99999999999"},
+             {"--serve", "--client-dialogs", "x"}, {"--serve", "a:1", "b:2"}, {"--serve", "--max-dialogs", "0"},
+             {"--serve", "--trusted-proxy", "proxy.example.org"}, {"--serve", "--public-host", ""}}) {
+        EXPECT_EQ(Parse(arguments).exitCode, 2) << arguments[1] << " " << arguments[2];
     }
 }
 

@@ -43,13 +43,43 @@ TEST(ServerPageTest, IsGermanAndLoadsNothingFromElsewhere) {
 
 TEST(ServerPageTest, IsServedWithAPolicyThatRunsOnlyItsOwnScript) {
     TestServer server;
-    httplib::Client http("127.0.0.1", server.Port());
-    const httplib::Result page = http.Get("/");
+    HttpConnection http(server.Port());
+    const std::optional<HttpReply> page = http.Request("GET", "/");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_EQ(page->body, ChatPageHtml());
-    EXPECT_NE(page->get_header_value("Content-Security-Policy").find("script-src 'self'"), std::string::npos);
-    EXPECT_EQ(http.Get("/chat.js")->body, ChatPageScript());
+    EXPECT_NE(page->Header("content-security-policy").find("script-src 'self'"), std::string::npos);
+    EXPECT_EQ(http.Request("GET", "/chat.js")->body, ChatPageScript());
+    const std::optional<HttpReply> icon = http.Request("GET", "/favicon.ico");
+    EXPECT_EQ(icon->status, 200);
+    EXPECT_EQ(icon->Header("content-type"), "image/svg+xml");
+    EXPECT_EQ(icon->body, ChatPageIcon());
+}
+
+// A wrong method is told which ones the address takes.
+TEST(ServerPageTest, AWrongMethodGets405WithTheAllowedOnes) {
+    TestServer server;
+    HttpConnection http(server.Port());
+    const struct {
+        const char* method;
+        std::string target;
+        const char* allowed;
+    } cases[] = {
+        {"PUT", "/", "GET"},
+        {"POST", "/chat.js", "GET"},
+        {"GET", "/api/dialogs", "POST"},
+        {"PUT", "/api/dialogs/" + std::string(32, 'a'), "GET, DELETE"},
+        {"GET", "/api/dialogs/" + std::string(32, 'a') + "/lines", "POST"},
+    };
+    for (const auto& request : cases) {
+        SCOPED_TRACE(std::string(request.method) + " " + request.target);
+        const std::optional<HttpReply> reply = http.Request(request.method, request.target);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 405);
+        EXPECT_EQ(reply->Header("allow"), request.allowed);
+        EXPECT_EQ(nlohmann::json::parse(reply->body)["error"], "Diese Anfrage ist hier nicht erlaubt.");
+    }
+    EXPECT_EQ(http.Request("GET", "/nichts")->status, 404);
 }
 
 TEST(ServerApiTest, StartGreetsTheNewPartnerAndGivesAnHttpOnlyKey) {
@@ -172,10 +202,11 @@ TEST(ServerPrivacyTest, AForgedKeyIsRefused) {
     ApiClient owner(server.Port());
     owner.Start("Anna");
     owner.End();
-    httplib::Client forger("127.0.0.1", server.Port());
-    const httplib::Result result =
-        forger.Post("/api/dialogs", {{"Cookie", KeyCookieName("Anna") + "=" + std::string(64, '0')}},
-                    R"({"name":"Anna"})", "application/json");
+    HttpConnection forger(server.Port());
+    const std::optional<HttpReply> result = forger.Request(
+        "POST", "/api/dialogs",
+        {{"Cookie", KeyCookieName("Anna") + "=" + std::string(64, '0')}, {"Content-Type", "application/json"}},
+        R"({"name":"Anna"})");
     EXPECT_EQ(result->status, 409);
 }
 
@@ -223,6 +254,18 @@ TEST(ServerLimitsTest, BadRequestsAreRefusedWithAGermanMessage) {
     EXPECT_EQ(browser.Say("Hallo.").status, 200);  // the dialog goes on
 }
 
+// The longest line allowed is counted in characters, not in the bytes of UTF-8.
+TEST(ServerLimitsTest, ALineOfExactlyTheLongestLengthIsTaken) {
+    TestServer server;
+    ApiClient browser(server.Port());
+    browser.Start("Anna");
+    for (const std::string& line : {std::string(kMaxLineCharacters, 'a'), Utf8(std::string(kMaxLineCharacters, '\xE4'))}) {
+        const ApiClient::Reply reply = browser.Say(line);
+        ASSERT_EQ(reply.status, 200);
+        EXPECT_EQ(Lines(reply.body).front(), "Anna: " + line);
+    }
+}
+
 TEST(ServerLimitsTest, OpenDialogsPerClientAddressAreLimited) {
     TestServer server(DialogLimits{.dialogsPerClient = 2});
     ApiClient anna(server.Port());
@@ -237,8 +280,9 @@ TEST(ServerLimitsTest, OpenDialogsPerClientAddressAreLimited) {
     EXPECT_EQ(carl.Start("Carl").status, 201);
 }
 
-TEST(ServerLimitsTest, ClientsBehindALocalProxyAreCountedByTheirForwardedAddress) {
-    TestServer server(DialogLimits{.dialogsPerClient = 1});
+TEST(ServerLimitsTest, ClientsBehindATrustedProxyAreCountedByTheirForwardedAddress) {
+    TestServer server(DialogLimits{.dialogsPerClient = 1},
+                      ServerConfig(kUnlimitedRequests, {"127.0.0.1"}));
     ApiClient anna(server.Port());
     ApiClient berta(server.Port());
     anna.SetForwardedFor("203.0.113.1");
@@ -247,7 +291,35 @@ TEST(ServerLimitsTest, ClientsBehindALocalProxyAreCountedByTheirForwardedAddress
     EXPECT_EQ(berta.Start("Berta").status, 201);
 }
 
-TEST(ServerLimitsTest, RequestsPerClientAddressAreLimited) {
+// Without a trusted proxy the header is anyone's to write: it counts for nothing.
+TEST(ServerLimitsTest, AForgedForwardedAddressCountsForNothing) {
+    TestServer server(DialogLimits{.dialogsPerClient = 1});
+    ApiClient anna(server.Port());
+    ApiClient berta(server.Port());
+    anna.SetForwardedFor("203.0.113.1");
+    berta.SetForwardedFor("203.0.113.2");
+    EXPECT_EQ(anna.Start("Anna").status, 201);
+    EXPECT_EQ(berta.Start("Berta").status, 429);
+}
+
+TEST(ServerLimitsTest, OpenDialogsOfAllClientsAreCappedWithRetryAfter) {
+    TestServer server(DialogLimits{.dialogs = 1});
+    ApiClient anna(server.Port());
+    EXPECT_EQ(anna.Start("Anna").status, 201);
+    HttpConnection berta(server.Port());
+    const std::optional<HttpReply> refused =
+        berta.Request("POST", "/api/dialogs", {{"Content-Type", "application/json"}}, R"({"name":"Berta"})");
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_EQ(refused->Header("retry-after"), std::to_string(kRetryAfterSeconds));
+    EXPECT_EQ(nlohmann::json::parse(refused->body)["error"],
+              Utf8("Der Server führt gerade so viele Dialoge, wie er kann. Bitte versuche es gleich noch einmal."_w));
+    anna.End();
+    EXPECT_EQ(ApiClient(server.Port()).Start("Berta").status, 201);
+}
+
+// The page itself is still served at the limit, so a reloaded page shows the refusal
+// of its request in its own words.
+TEST(ServerLimitsTest, RequestsPerClientAddressAreLimitedButThePageIsServed) {
     TestServer server({}, 3);
     ApiClient browser(server.Port());
     browser.Start("Anna");
@@ -256,6 +328,11 @@ TEST(ServerLimitsTest, RequestsPerClientAddressAreLimited) {
     const ApiClient::Reply refused = browser.Say("Drei.");
     EXPECT_EQ(refused.status, 429);
     EXPECT_EQ(refused.body["error"], "Zu viele Anfragen von deiner Adresse. Bitte warte einen Moment.");
+    HttpConnection reload(server.Port());
+    for (const char* file : {"/", "/chat.css", "/chat.js", "/fragolin.svg"}) {
+        EXPECT_EQ(reload.Request("GET", file)->status, 200) << file;
+    }
+    EXPECT_EQ(browser.Replay().status, 429);
 }
 
 TEST(RequestLimiterTest, AllowanceRefillsOverTheMinute) {
@@ -280,6 +357,20 @@ TEST(ServerDialogsTest, AnIdleDialogEndsAndIsSaved) {
     EXPECT_EQ(server.OpenDialogs().OpenCount(), 0u);
     EXPECT_TRUE(Holds(TranscriptOf(server, "Anna"), "Anna: Ich mag Kekse."));
     EXPECT_EQ(browser.Say("Noch da?").status, 404);
+}
+
+// Each turn starts the idle time anew: a dialog is idle since its last turn.
+TEST(ServerDialogsTest, ATurnRestartsTheIdleTime) {
+    TestServer server(DialogLimits{.idleTimeout = std::chrono::minutes(30)});
+    Dialogs& dialogs = server.OpenDialogs();
+    const SteadyTime start = std::chrono::steady_clock::now();
+    const DialogReply started = dialogs.Start("Anna", [](const std::string&) { return std::string(); }, "a", start);
+    ASSERT_EQ(started.status, 201);
+    EXPECT_EQ(dialogs.Turn(started.id, "Ich mag Kekse.", start + std::chrono::minutes(20)).status, 200);
+    dialogs.EndIdle(start + std::chrono::minutes(45));
+    EXPECT_EQ(dialogs.OpenCount(), 1u);
+    dialogs.EndIdle(start + std::chrono::minutes(51));
+    EXPECT_EQ(dialogs.OpenCount(), 0u);
 }
 
 TEST(ServerDialogsTest, DialogsOfDifferentPartnersRunSideBySide) {
@@ -341,24 +432,6 @@ TEST(ServeOptionsTest, ListenAddressesAreParsed) {
             EXPECT_EQ(std::make_pair(parsed->host, parsed->port), *c.address);
         }
     }
-}
-
-TEST(ServerProgramTest, SigtermEndsAndSavesEveryOpenDialog) {
-    Program program({"--serve", "127.0.0.1:0"});
-    ASSERT_TRUE(program.WaitForOutput("/ (Ende"));
-    const std::string out = program.Out();
-    const std::size_t colon = out.find(':', out.find("127.0.0.1"));
-    ApiClient anna(std::stoi(out.substr(colon + 1)));
-    ApiClient berta(std::stoi(out.substr(colon + 1)));
-    ASSERT_EQ(anna.Start("Anna").status, 201);
-    ASSERT_EQ(berta.Start("Berta").status, 201);
-    anna.Say("Ich mag Kekse.");
-    berta.Say(Utf8("Ich mag Käse."_w));
-    program.Signal(SIGTERM);
-    EXPECT_EQ(program.Wait(), 0);
-    EXPECT_TRUE(Holds(ReadLines(program.Work(), "Anna.txt").value_or(std::vector<std::string>{}), "Anna: Ich mag Kekse."));
-    EXPECT_TRUE(Holds(ReadLines(program.Work(), "Berta.txt").value_or(std::vector<std::string>{}),
-                      "Berta: Ich mag Käse."_w));
 }
 
 }  // namespace

@@ -201,17 +201,17 @@ bool EndsWithoutLineEnd(int fd) {
 }
 
 void AppendWhole(int fd, std::string_view bytes, const std::filesystem::path& path) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) ThrowFileError("kann nicht geprüft werden"_w, path, errno);
     ssize_t written = 0;
     do {
         written = ::write(fd, bytes.data(), bytes.size());
     } while (written < 0 && errno == EINTR);
     if (written == static_cast<ssize_t>(bytes.size())) return;
-    // A short write means the disk (or the file size limit) is full.
+    // A short write means the disk (or the file size limit) is full. The caller holds the
+    // lock, so the file's length before is its length now less the bytes just written.
     const int error = written < 0 ? errno : ENOSPC;
-    if (written != 0) {
-        while (::ftruncate(fd, info.st_size) != 0 && errno == EINTR) {
+    struct stat info {};
+    if (written > 0 && ::fstat(fd, &info) == 0) {
+        while (::ftruncate(fd, info.st_size - written) != 0 && errno == EINTR) {
         }
     }
     ThrowFileError("kann nicht ergänzt werden"_w, path, error);

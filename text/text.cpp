@@ -34,6 +34,45 @@ bool IsCutOffCharacter(std::string_view bytes) {
     return std::all_of(bytes.begin() + 1, bytes.end(), [](char c) { return (Byte(c) & 0xC0) == 0x80; });
 }
 
+// Writes one code point (up to U+10FFFF) as UTF-8; gives the number of bytes.
+constexpr std::size_t EncodeUtf8(char32_t cp, char (&bytes)[4]) {
+    if (cp < 0x80) {
+        bytes[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+        bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+        bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    bytes[0] = static_cast<char>(0xF0 | (cp >> 18));
+    bytes[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    bytes[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+// The UTF-8 form of each byte from 0x80 up ("?" for the undefined ones), worked out once.
+struct Utf8Bytes {
+    char bytes[4] = {};
+    std::size_t length = 0;
+};
+
+constexpr std::array<Utf8Bytes, 128> kUtf8OfHighBytes = [] {
+    std::array<Utf8Bytes, 128> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const char32_t cp = CodePointOf(static_cast<unsigned char>(0x80 + i));
+        table[i].length = EncodeUtf8(cp == kUndefined ? U'?' : cp, table[i].bytes);
+    }
+    return table;
+}();
+
 struct CasePair { unsigned char upper; unsigned char lower; };
 
 // The letter pairs of Windows-1252 outside the Latin-1 block: Š/š, Œ/œ, Ž/ž, Ÿ/ÿ.
@@ -42,33 +81,22 @@ constexpr std::array<CasePair, 4> kCp1252CasePairs = {{{0x8A, 0x9A}, {0x8C, 0x9C
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, EncodeUtf8(cp, bytes));
 }
 
 std::string Cp1252ToUtf8(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const char32_t cp = CodePointOf(Byte(c));
-        if (cp == kUndefined) {
-            out += '?';
-        } else {
-            AppendUtf8(out, cp);
-        }
+    out.reserve(text.size() + text.size() / 8);
+    const char* const end = text.data() + text.size();
+    for (const char* c = text.data(); c != end;) {
+        // A run of ASCII bytes is copied at once; they are the same in UTF-8.
+        const char* const high = std::find_if(c, end, [](char b) { return Byte(b) >= 0x80; });
+        out.append(c, high);
+        if (high == end) break;
+        const Utf8Bytes& encoded = kUtf8OfHighBytes[Byte(*high) - 0x80];
+        out.append(encoded.bytes, encoded.length);
+        c = high + 1;
     }
     return out;
 }
@@ -134,9 +162,6 @@ void Utf8Check::KeepCutOff(std::string_view bytes) {
     nonAscii_ = true;
 }
 
-char UpperAZ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsControlByte(char c) { return Byte(c) < 0x20 || Byte(c) == 0x7F; }
-
 bool IsUndefinedByte(char c) { return CodePointOf(Byte(c)) == kUndefined; }
 
 // The five undefined bytes are all that Windows-1252 keeps of the C1 control range.
@@ -147,11 +172,6 @@ std::string StorableLine(std::string_view typed) {
     std::replace_if(line.begin(), line.end(), IsBlankedByte, ' ');
     return line;
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpperAZ(char c) { return c >= 'A' && c <= 'Z'; }
-
-char LowerAZ(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string UpperAZ(std::string_view text) {
     std::string out(text);

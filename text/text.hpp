@@ -20,8 +20,9 @@ std::string Utf8ToCp1252(std::string_view text);
 // True when the text is valid UTF-8 and holds at least one byte above 0x7F.
 bool LooksLikeUtf8(std::string_view text);
 
-// A control byte (below 0x20, or 0x7F).
-bool IsControlByte(char c);
+// A control byte (below 0x20, or 0x7F). This and the letter tests below are inline:
+// the rules call them for every byte.
+inline bool IsControlByte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 // One of the five bytes Windows-1252 leaves undefined.
 bool IsUndefinedByte(char c);
 // A typed line as the dialog keeps it: control bytes other than the tab (line breaks,
@@ -49,12 +50,12 @@ private:
 };
 
 // "0" to "9", and the capital letters "A" to "Z" (no umlauts).
-bool IsDigit(char c);
-bool IsUpperAZ(char c);
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsUpperAZ(char c) { return c >= 'A' && c <= 'Z'; }
 
 // Letter case of a to z only: the rules that compare "in upper case".
-char UpperAZ(char c);
-char LowerAZ(char c);
+inline char UpperAZ(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char LowerAZ(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string UpperAZ(std::string_view text);
 std::string LowerAZ(std::string_view text);
 

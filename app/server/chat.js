@@ -64,6 +64,8 @@
     if (!response.ok) {
       const error = new Error(data && data.error ? data.error : "Fehler " + response.status + " vom Server.");
       error.status = response.status;
+      // A turn whose save failed still brings its lines.
+      if (data && data.lines) error.update = data;
       throw error;
     }
     return data;
@@ -97,6 +99,7 @@
     try {
       await work();
     } catch (error) {
+      if (error.update && dialog) show(error.update);
       showMessage(error.message);
       if (error.status === 404 && dialog) finish();
     } finally {
@@ -145,7 +148,8 @@
         const update = await call("GET", "/api/dialogs/" + saved.id);
         open(Object.assign({}, saved, update));
       } catch (error) {
-        sessionStorage.removeItem(STORE);
+        // Only a dialog that is gone is forgotten; one refused for now is tried at the next reload.
+        if (error.status === 404) sessionStorage.removeItem(STORE);
         throw error;
       }
     });

@@ -54,15 +54,17 @@ struct Dialogs::Dialog {
     std::string id;
     std::string client;
     SteadyTime lastActive;
+    std::vector<std::string> failures;  // every file that could not be saved, with the reason
     bool ended = false;
 };
 
 Dialogs::Dialogs(const Settings& settings, Clock& clock, std::filesystem::path directory, DialogLimits limits,
-                 std::optional<uint64_t> seed)
+                 FileHandles& handles, std::optional<uint64_t> seed)
     : settings_(settings),
       clock_(clock),
       directory_(std::move(directory)),
       limits_(limits),
+      handles_(handles),
       seed_(seed),
       keys_(directory_),
       answers_(std::make_shared<AnswerFile>(directory_)) {}
@@ -77,17 +79,7 @@ DialogReply Dialogs::Start(std::string_view nameUtf8, const KeyLookup& presented
     const std::string& name = checked.name;
     if (name.empty()) return Failure(422, "Bitte gib deinen Namen ein.");
     uint64_t seed = 0;
-    {
-        const std::lock_guard lock(mutex_);
-        std::size_t& count = perClient_[client];
-        if (count >= limits_.dialogsPerClient) {
-            return Failure(429, "Von deiner Adresse aus sind schon "_w + std::to_string(count) +
-                                    " Dialoge offen. Bitte beende erst einen davon.");
-        }
-        ++count;  // reserved; a refusal below gives it back
-        seed = seed_ ? *seed_ + started_ : RandomSeed();
-        ++started_;
-    }
+    if (std::optional<DialogReply> refused = Reserve(client, seed)) return std::move(*refused);
     PartnerKeys::Claim claim;
     try {
         claim = keys_.ClaimName(name, presentedKey(name));
@@ -103,6 +95,34 @@ DialogReply Dialogs::Start(std::string_view nameUtf8, const KeyLookup& presented
     reply.partnerName = name;
     reply.newKey = claim.newKey;  // kept by the browser even when the shell refused to start
     return reply;
+}
+
+// Holds a place for a new dialog of the client: among the client's dialogs, among all,
+// and its file handles. A refusal below gives it back.
+std::optional<DialogReply> Dialogs::Reserve(const std::string& client, uint64_t& seed) {
+    const std::lock_guard lock(mutex_);
+    const auto [entry, added] = perClient_.try_emplace(client, 0);
+    std::size_t& count = entry->second;
+    if (count >= limits_.dialogsPerClient) {
+        return Failure(429, "Von deiner Adresse aus sind schon "_w + std::to_string(count) +
+                                " Dialoge offen. Bitte beende erst einen davon.");
+    }
+    if (held_ >= limits_.dialogs || !handles_.Take(kHandlesPerDialog)) {
+        if (added) perClient_.erase(entry);
+        return Failure(503, "Der Server führt gerade so viele Dialoge, wie er kann. "_w
+                            "Bitte versuche es gleich noch einmal.");
+    }
+    ++count;
+    ++held_;
+    seed = seed_ ? *seed_ + started_ : RandomSeed();
+    ++started_;
+    return std::nullopt;
+}
+
+void Dialogs::ReleaseLocked(const std::string& client) {
+    if (--perClient_[client] == 0) perClient_.erase(client);
+    --held_;
+    handles_.Give(kHandlesPerDialog);
 }
 
 DialogReply Dialogs::StartShell(std::shared_ptr<Dialog> dialog, SteadyTime now) {
@@ -130,7 +150,7 @@ DialogReply Dialogs::StartShell(std::shared_ptr<Dialog> dialog, SteadyTime now) 
 DialogReply Dialogs::Refusal(const std::string& client, int status, std::string error) {
     {
         const std::lock_guard lock(mutex_);
-        if (--perClient_[client] == 0) perClient_.erase(client);
+        ReleaseLocked(client);
     }
     return Failure(status, std::move(error));
 }
@@ -151,6 +171,12 @@ DialogReply Dialogs::Turn(const std::string& id, std::string_view lineUtf8, Stea
     if (dialog->ui.Closed()) EndDialog(*dialog);  // the partner said goodbye
     reply.update = dialog->ui.TakeUpdate();
     reply.update.ended = dialog->ended;
+    // A file of the turn could not be saved: the reply says so, with the shell's reason.
+    if (!reply.update.errors.empty()) {
+        reply.status = 500;
+        reply.error = Joined(reply.update.errors);
+        dialog->failures.insert(dialog->failures.end(), reply.update.errors.begin(), reply.update.errors.end());
+    }
     return reply;
 }
 
@@ -178,11 +204,10 @@ DialogReply Dialogs::End(const std::string& id) {
     return reply;
 }
 
-bool Dialogs::EndDialog(Dialog& dialog) {
+void Dialogs::EndDialog(Dialog& dialog) {
     dialog.shell.End();
     dialog.ended = true;
     Remove(dialog.id);
-    return !dialog.shell.SaveFailed();
 }
 
 void Dialogs::EndIdle(SteadyTime now) {
@@ -197,18 +222,22 @@ void Dialogs::EndIdle(SteadyTime now) {
     }
 }
 
-bool Dialogs::EndAll() {
+std::vector<std::string> Dialogs::EndAll() {
     std::vector<std::shared_ptr<Dialog>> dialogs;
     {
         const std::lock_guard lock(mutex_);
         for (const auto& [id, dialog] : open_) dialogs.push_back(dialog);
     }
-    bool saved = true;
+    std::vector<std::string> failures;
     for (const std::shared_ptr<Dialog>& dialog : dialogs) {
         const std::lock_guard lock(dialog->mutex);
-        if (!dialog->ended) saved = EndDialog(*dialog) && saved;
+        if (dialog->ended) continue;
+        EndDialog(*dialog);
+        const std::vector<std::string> atEnd = dialog->ui.TakeUpdate().errors;
+        failures.insert(failures.end(), dialog->failures.begin(), dialog->failures.end());
+        failures.insert(failures.end(), atEnd.begin(), atEnd.end());
     }
-    return saved;
+    return failures;
 }
 
 std::size_t Dialogs::OpenCount() const {
@@ -226,7 +255,7 @@ void Dialogs::Remove(const std::string& id) {
     const std::lock_guard lock(mutex_);
     const auto found = open_.find(id);
     if (found == open_.end()) return;
-    if (--perClient_[found->second->client] == 0) perClient_.erase(found->second->client);
+    ReleaseLocked(found->second->client);
     open_.erase(found);
 }
 

@@ -11,7 +11,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/server/file_handles.hpp"
 #include "app/server/partner_keys.hpp"
 #include "app/server/web_front_end.hpp"
 #include "core/services.hpp"
@@ -27,6 +29,7 @@ inline constexpr std::size_t kMaxLineCharacters = 1000;
 
 struct DialogLimits {
     std::size_t dialogsPerClient = 10;
+    std::size_t dialogs = 1000;  // open at once, from all clients
     std::chrono::seconds idleTimeout = std::chrono::minutes(30);
 };
 
@@ -44,10 +47,11 @@ struct DialogReply {
 
 class Dialogs {
 public:
-    // seed: the first dialog's random seed, the next ones count up from it (for
-    // repeatable runs); nothing gives each dialog a seed of its own.
+    // handles: each open dialog holds its files' handles from there. seed: the first
+    // dialog's random seed, the next ones count up from it (for repeatable runs);
+    // nothing gives each dialog a seed of its own.
     Dialogs(const Settings& settings, Clock& clock, std::filesystem::path directory, DialogLimits limits,
-            std::optional<uint64_t> seed = std::nullopt);
+            FileHandles& handles, std::optional<uint64_t> seed = std::nullopt);
     ~Dialogs();
     Dialogs(const Dialogs&) = delete;
     Dialogs& operator=(const Dialogs&) = delete;
@@ -64,15 +68,18 @@ public:
 
     // Ends and saves every dialog idle since before now minus the idle timeout.
     void EndIdle(SteadyTime now);
-    // Ends and saves every open dialog; false when a file could not be saved.
-    bool EndAll();
+    // Ends and saves every open dialog; the reasons why a file of one of them could not
+    // be saved, during the dialog or now (none when all were saved).
+    std::vector<std::string> EndAll();
     std::size_t OpenCount() const;
 
 private:
     struct Dialog;
     std::shared_ptr<Dialog> Find(const std::string& id) const;
     void Remove(const std::string& id);
-    bool EndDialog(Dialog& dialog);
+    void EndDialog(Dialog& dialog);
+    std::optional<DialogReply> Reserve(const std::string& client, uint64_t& seed);
+    void ReleaseLocked(const std::string& client);
     DialogReply StartShell(std::shared_ptr<Dialog> dialog, SteadyTime now);
     DialogReply Refusal(const std::string& client, int status, std::string error);
 
@@ -80,6 +87,7 @@ private:
     Clock& clock_;
     std::filesystem::path directory_;
     DialogLimits limits_;
+    FileHandles& handles_;
     std::optional<uint64_t> seed_;
     PartnerKeys keys_;
     // One answer file for all dialogs: its pairs are held and read once, not per dialog.
@@ -87,6 +95,7 @@ private:
     mutable std::mutex mutex_;  // guards the maps below, never held during a turn
     std::map<std::string, std::shared_ptr<Dialog>> open_;
     std::map<std::string, std::size_t> perClient_;
+    std::size_t held_ = 0;  // dialogs open or starting, each holding its file handles
     uint64_t started_ = 0;
 };
 

@@ -1,7 +1,8 @@
-# Writes OUTPUT, a C++ file holding the chat page's files (from SOURCE_DIR) as constants.
-set(content "// Generated from chat.html, chat.css and chat.js at build time; edit those.\n")
+# Writes OUTPUT, a C++ file holding the chat page's files (from SOURCE_DIR) and the
+# program's icon (from its parent) as constants.
+set(content "// Generated from chat.html, chat.css, chat.js and fragolin.svg at build time; edit those.\n")
 string(APPEND content "#include \"app/server/chat_page.hpp\"\n\nnamespace fragolin {\n")
-foreach(entry "ChatPageHtml=chat.html" "ChatPageCss=chat.css" "ChatPageScript=chat.js")
+foreach(entry "ChatPageHtml=chat.html" "ChatPageCss=chat.css" "ChatPageScript=chat.js" "ChatPageIcon=../fragolin.svg")
   string(REPLACE "=" ";" parts "${entry}")
   list(GET parts 0 function)
   list(GET parts 1 file)

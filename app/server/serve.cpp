@@ -84,10 +84,13 @@ int RunServer(const Options& options, const std::filesystem::path& directory) {
     RaiseOpenFileLimit();
 
     SystemClock clock;
-    const DialogLimits limits{static_cast<std::size_t>(serve.dialogsPerClient),
+    FileHandles handles = FileHandles::OfThisProcess(kReservedHandles);
+    const DialogLimits limits{static_cast<std::size_t>(serve.dialogsPerClient), static_cast<std::size_t>(serve.dialogs),
                               std::chrono::minutes(serve.idleMinutes)};
-    Dialogs dialogs(options.settings, clock, directory, limits, options.seed);
-    WebServer server(dialogs, serve.requestsPerMinute);
+    Dialogs dialogs(options.settings, clock, directory, limits, handles, options.seed);
+    WebServerConfig config{serve.requestsPerMinute, serve.trustedProxies, serve.publicHosts, {}};
+    config.http.connections = static_cast<std::size_t>(serve.connections);
+    WebServer server(dialogs, handles, config);
     const std::optional<int> port = server.Bind(address->host, address->port);
     if (!port) {
         Say(stderr, "fragolin: Der Server kann nicht auf " + serve.address + " horchen.");
@@ -95,7 +98,8 @@ int RunServer(const Options& options, const std::filesystem::path& directory) {
     }
     Say(stdout, "Fragolin wartet auf " + UrlOf(*address, *port) + " (Ende mit Strg-C).");
 
-    // Ends idle dialogs once a second, and stops the server at an end signal.
+    // Ends idle dialogs once a second, and stops the server at an end signal: it stops
+    // accepting, answers the requests in flight and closes every connection.
     std::atomic<bool> serving = true;
     std::thread watch([&] {
         while (serving) {
@@ -109,10 +113,11 @@ int RunServer(const Options& options, const std::filesystem::path& directory) {
     server.Run();
     serving = false;
     watch.join();
-    const bool saved = dialogs.EndAll();
-    Say(stdout, saved ? "Fragolin ist beendet, alle offenen Dialoge sind gespeichert."
-                      : "Fragolin ist beendet, aber nicht alle Dialoge konnten gespeichert werden.");
-    return saved ? 0 : 1;
+    const std::vector<std::string> failures = dialogs.EndAll();
+    for (const std::string& failure : failures) Say(stderr, "fragolin: " + failure);
+    Say(stdout, failures.empty() ? "Fragolin ist beendet, alle offenen Dialoge sind gespeichert."
+                                 : "Fragolin ist beendet, aber nicht alle Dialoge konnten gespeichert werden.");
+    return failures.empty() ? 0 : 1;
 }
 
 }  // namespace fragolin

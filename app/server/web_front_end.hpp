@@ -19,6 +19,7 @@ struct DialogUpdate {
     std::vector<std::string> lines;     // new transcript lines
     std::size_t omittedLines = 0;       // earlier transcript lines left out in front of them
     std::vector<std::string> messages;  // messages of the shell, in order
+    std::vector<std::string> errors;    // of them, the failures (a file not saved)
     std::string statistics;             // the caption; empty before the first turn
     std::optional<std::string> page;    // an article or the weather page to open
     bool ended = false;
@@ -33,6 +34,10 @@ public:
         return std::exchange(name_, std::nullopt);
     }
     void ShowMessage(std::string_view message) override { pending_.messages.emplace_back(message); }
+    void ShowError(std::string_view message) override {
+        ShowMessage(message);
+        pending_.errors.emplace_back(message);
+    }
     void LoadTranscript(const EarlierTranscript& earlier) override;
     void AppendTranscriptLine(std::string_view line) override;
     void HideBrowser() override {}

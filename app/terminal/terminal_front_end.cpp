@@ -82,6 +82,9 @@ private:
         buffer_.erase(0, start_);
         scanned_ -= start_;
         start_ = 0;
+        // The replies so far go out before the partner is waited for; while lines are
+        // waiting here already, they go out together.
+        std::fflush(stdout);
         if (!WaitForInput(wakeFd_)) return;
         char chunk[65536];
         const ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
@@ -186,7 +189,6 @@ public:
     // The partner's next line. At a terminal the prompt is the partner's prefix,
     // so the typed line already stands on screen as the partner's transcript line.
     std::optional<std::string> ReadInput() {
-        std::fflush(stdout);  // the turn's output goes out at once, in one piece
         std::optional<std::string> typed = reader_.Read(Prompt());
         typedLineOnScreen_ = typed && reader_.LineOnScreen();
         if (typed) *typed = Utf8ToCp1252(*typed);
@@ -238,8 +240,8 @@ public:
     bool Closed() const { return closed_; }
 
 private:
-    std::string PartnerPrefix() const { return state_ ? state_->PartnerPrefix : std::string(); }
-    std::string BotPrefix() const { return state_ ? state_->BotPrefix : std::string(); }
+    std::string_view PartnerPrefix() const { return state_ ? std::string_view(state_->PartnerPrefix) : std::string_view(); }
+    std::string_view BotPrefix() const { return state_ ? std::string_view(state_->BotPrefix) : std::string_view(); }
 
     std::string Prompt() const {
         const std::string prefix = Cp1252ToUtf8(PartnerPrefix());
@@ -250,7 +252,11 @@ private:
                std::string(kPromptEscape) + prefix.back();
     }
 
-    static void WriteLine(std::string_view line) { WriteUtf8(ForScreen(line) + "\n"); }
+    static void WriteLine(std::string_view line) {
+        std::string utf8 = ForScreen(line);
+        utf8 += '\n';
+        WriteUtf8(utf8);
+    }
 
     static void WriteUtf8(const std::string& utf8) {
         std::fwrite(utf8.data(), 1, utf8.size(), stdout);
@@ -280,7 +286,7 @@ private:
     }
 
     bool BeginsWithPrefix(std::string_view line) const {
-        const auto begins = [&](const std::string& prefix) { return !prefix.empty() && StartsWith(line, prefix); };
+        const auto begins = [&](std::string_view prefix) { return !prefix.empty() && StartsWith(line, prefix); };
         return begins(PartnerPrefix()) || begins(BotPrefix());
     }
 
