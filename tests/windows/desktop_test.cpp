@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,7 +53,6 @@ public:
 
     // Ends the dialog with SIGTERM, which saves it; true when the program ended well.
     bool End() {
-        Pause(kSettle);
         program_.terminate();
         return Finished();
     }
@@ -67,6 +67,15 @@ public:
         QFile file(QDir(dir_.path()).filePath(QStringLiteral("Hans.txt")));
         if (!file.open(QIODevice::ReadOnly)) return {};
         return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    }
+
+    // Waits until the transcript file, written after every turn, holds the number of
+    // lines that begin with the text.
+    bool WaitForLines(const QString& start, qsizetype count = 1) const {
+        const auto lines = [&] { return Transcript().filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(start))); };
+        for (const QDeadlineTimer deadline(kWindowTimeout); lines().size() < count; Pause(100))
+            if (deadline.hasExpired()) return false;
+        return true;
     }
 
     // Whether a library whose name contains the text is loaded into the program.
@@ -127,11 +136,13 @@ private slots:
         const xcb_window_t mainWindow = fragolin.StartDialog();
         QVERIFY(mainWindow);
         QVERIFY(desktop.TypeLine(QStringLiteral("Heute ist das Wetter gut.")));
+        QVERIFY(fragolin.WaitForLines(QStringLiteral("Hans: Heute ist das Wetter gut.")));
         const xcb_window_t browser = desktop.WaitForWindow(QStringLiteral("Wetter heute"), kPageTimeout);
         QVERIFY(browser);
         Pause(kSettle);
         QCOMPARE(desktop.Focus(), mainWindow);
         QVERIFY(desktop.TypeLine(QStringLiteral("Hallo du")));
+        QVERIFY(fragolin.WaitForLines(QStringLiteral("Hans: Hallo du")));
 
         // On a 1024 x 768 screen: the main window at a quarter of the screen, the
         // browser window wholly on the screen and clear of the input line.
@@ -143,7 +154,6 @@ private slots:
         QVERIFY(!desktop.Frame(browser).intersects(InputLine(desktop, mainWindow)));
 
         QVERIFY(fragolin.End());
-        QVERIFY(fragolin.Transcript().contains(QStringLiteral("Hans: Hallo du")));
     }
 
     void theNameDialogAndTheMainWindowComeWithoutTheWebEngine() {
@@ -168,12 +178,17 @@ private slots:
         // Backspace after it still reaches the input line.
         for (const int button : {3, 1}) {
             QVERIFY(desktop.Xdotool({QStringLiteral("type"), QStringLiteral("Hallo dux")}));
+            const int popups = desktop.Popups();
             QVERIFY(ClickTranscript(desktop, mainWindow, button));
-            Pause(kSettle);
-            if (button == 3) QVERIFY(desktop.Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+            if (button == 3) {
+                QVERIFY(desktop.WaitForPopups(popups + 1));
+                QVERIFY(desktop.Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+                QVERIFY(desktop.WaitForPopups(popups));
+            }
             Pause(kSettle);
             QVERIFY(desktop.Xdotool(backspace));
             QVERIFY(desktop.TypeLine(QStringLiteral(", wie alt bist du?")));
+            QVERIFY(fragolin.WaitForLines(QStringLiteral("Hans: Hallo du"), button == 3 ? 1 : 2));
         }
         QVERIFY(fragolin.End());
         QCOMPARE(fragolin.Transcript().filter(QStringLiteral("Hans: Hallo du")),
@@ -185,7 +200,7 @@ private slots:
         Fragolin fragolin(desktop);
         QVERIFY(fragolin.StartDialog());
         QVERIFY(desktop.TypeLine(QStringLiteral("Wie alt bist du?")));
-        Pause(kSettle);
+        QVERIFY(fragolin.WaitForLines(QStringLiteral("Hans: Wie alt bist du?")));
         desktop.KillServer();
         QVERIFY(fragolin.Finished());
         QCOMPARE(fragolin.ErrorLines(), (QStringList{QStringLiteral("Die Verbindung zum X-Server ist abgebrochen."),

@@ -138,6 +138,26 @@ xcb_window_t XDesktop::WaitForWindow(const QString& title, int milliseconds) con
     }
 }
 
+// A pop-up is a window shown that the window manager leaves alone (override-redirect).
+int XDesktop::Popups() const {
+    const auto tree = Owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, Root()), nullptr));
+    if (!tree) return 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    int popups = 0;
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        const auto attributes = Owned(xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, children[i]), nullptr));
+        if (attributes && attributes->override_redirect && attributes->map_state == XCB_MAP_STATE_VIEWABLE) ++popups;
+    }
+    return popups;
+}
+
+bool XDesktop::WaitForPopups(int count, int milliseconds) const {
+    for (const QDeadlineTimer deadline(milliseconds); Popups() != count; Pause(kPollInterval))
+        if (deadline.hasExpired()) return false;
+    return true;
+}
+
 xcb_window_t XDesktop::Focus() const {
     const auto reply = Owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     return reply ? reply->focus : 0;

@@ -36,6 +36,10 @@ public:
     xcb_window_t Window(const QString& title) const;
     // Waits up to the time for the window; 0 when it did not come.
     xcb_window_t WaitForWindow(const QString& title, int milliseconds = 30000) const;
+    // The pop-ups (menus, tooltips) on the screen.
+    int Popups() const;
+    // Waits up to the time until the number of pop-ups is the one given.
+    bool WaitForPopups(int count, int milliseconds = 30000) const;
     // The window that has the keyboard focus.
     xcb_window_t Focus() const;
     // The managed windows, bottom first.
